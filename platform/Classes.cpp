@@ -1,0 +1,148 @@
+#include "Classes.h"
+
+#include "Cp1251.h"
+#include "SysUtils.h"
+
+#include <QFile>
+
+int TStrings::Add(const QString& line)
+{
+    const int index = Count();
+    Insert(index, line);
+    return index;
+}
+
+void TStrings::AddStrings(const TStrings& other)
+{
+    for (int i = 0; i < other.Count(); ++i)
+        Add(other.Get(i));
+}
+
+QString TStrings::Text() const
+{
+    QString text;
+    for (int i = 0; i < Count(); ++i)
+        text += Get(i) + QStringLiteral("\r\n");
+    return text;
+}
+
+void TStrings::SetText(const QString& text)
+{
+    Clear();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        Add(text.mid(start, end - start));
+        if (end < n && text[end] == QLatin1Char('\r'))
+            ++end;
+        if (end < n && text[end] == QLatin1Char('\n'))
+            ++end;
+        start = end;
+    }
+}
+
+int TStrings::IndexOf(const QString& line) const
+{
+    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int i = 0; i < Count(); ++i)
+        if (Get(i).compare(line, cs) == 0)
+            return i;
+    return -1;
+}
+
+QString TStrings::Names(int index) const
+{
+    const QString line = Get(index);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.left(eq);
+}
+
+int TStrings::IndexOfName(const QString& name) const
+{
+    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int i = 0; i < Count(); ++i) {
+        const QString line = Get(i);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).left(eq).compare(name, cs) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TStrings::Values(const QString& name) const
+{
+    const int i = IndexOfName(name);
+    return i < 0 ? QString() : Get(i).mid(name.size() + 1);
+}
+
+void TStrings::SetValue(const QString& name, const QString& value)
+{
+    const int i = IndexOfName(name);
+    if (value.isEmpty()) {
+        if (i >= 0)
+            Delete(i);
+    } else if (i >= 0) {
+        Put(i, name + QLatin1Char('=') + value);
+    } else {
+        Add(name + QLatin1Char('=') + value);
+    }
+}
+
+QStringList TStrings::ToStringList() const
+{
+    QStringList lines;
+    for (int i = 0; i < Count(); ++i)
+        lines.append(Get(i));
+    return lines;
+}
+
+void TStrings::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    SetText(FromCp1251(file.readAll()));
+}
+
+void TStrings::SaveToFile(const QString& fileName) const
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = ToCp1251(Text());
+    if (file.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+void TStringList::CheckIndex(int index, int limit) const
+{
+    if (index < 0 || index > limit)
+        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+QString TStringList::Get(int index) const
+{
+    CheckIndex(index, Count() - 1);
+    return FLines.at(index);
+}
+
+void TStringList::Put(int index, const QString& line)
+{
+    CheckIndex(index, Count() - 1);
+    FLines[index] = line;
+}
+
+void TStringList::Insert(int index, const QString& line)
+{
+    CheckIndex(index, Count());
+    FLines.insert(index, line);
+}
+
+void TStringList::Delete(int index)
+{
+    CheckIndex(index, Count() - 1);
+    FLines.removeAt(index);
+}
