@@ -54,22 +54,26 @@ TUiService& UiService();
 void ShowMessage(const QString& text);
 
 // Save and open dialogs of the class library.
-class TSaveDialog {
+class TFileDialog {
 public:
     QString DefaultExt;
+    // "Text|pattern|Text|pattern"; a pattern may list several masks split by ';'.
     QString Filter;
     QString InitialDir;
     QString FileName;
     QString Title;
-    bool Execute();
+
+protected:
+    // Asks the UI service; a chosen name lands in FileName.
+    bool Run(bool save);
 };
 
-class TOpenDialog {
+class TSaveDialog : public TFileDialog {
 public:
-    QString DefaultExt;
-    QString Filter;
-    QString InitialDir;
-    QString FileName;
-    QString Title;
-    bool Execute();
+    bool Execute() { return Run(true); }
+};
+
+class TOpenDialog : public TFileDialog {
+public:
+    bool Execute() { return Run(false); }
 };

@@ -13,11 +13,13 @@
 class TForm;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TCursor { crDefault, crHourGlass };
+enum TCursor { crDefault, crHourGlass, crSQLWait };
 
+// Constant-initialised, so that each copy's own application object exists
+// before any load hook of a module runs.
 class TApplication {
 public:
-    TApplication();
+    constexpr TApplication() = default;
     // Frees every form it owns.
     ~TApplication();
 
@@ -32,16 +34,19 @@ public:
     // Standard handling of a failure that left an event handler: shows its text.
     void HandleException(const Exception& e);
 
-    TUiService& Ui() const { return *FUi; }
+    // The Qt service unless one was set.
+    TUiService& Ui() const;
     // Tests put a scripted service here; nullptr restores the Qt one.
     void SetUiService(TUiService* service);
+    // The service set by SetUiService, nullptr while the Qt one serves.
+    TUiService* InstalledUiService() const { return FUi; }
 
     // Forms owned by the application are freed with it.
     void AddOwned(TForm* form);
 
 private:
     TForm* FMainForm = nullptr;
-    TUiService* FUi;
+    TUiService* FUi = nullptr;
     QList<QPointer<TForm>> FOwned;
 };
 
@@ -49,7 +54,9 @@ private:
 // points it at the host's while its window is in use).
 extern TApplication* Application;
 
+// The screen cursor lives in Qt's override cursor, which every copy shares.
 void SetScreenCursor(TCursor cursor);
+TCursor ScreenCursor();
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -61,6 +68,8 @@ public:
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     HWND Handle();
+    // The MDI client window of a main form that has one (the host's), else 0.
+    virtual HWND ClientHandle() const { return 0; }
 
     void Show();
     // Runs through the UI service; returns the modal result.

@@ -5,11 +5,15 @@
 #include "Classes.h"
 #include "SysUtils.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+class QSqlDatabase;
+class QSqlQuery;
 
 enum TTransIsolationLevel { xilDIRTYREAD, xilREADCOMMITTED, xilREPEATABLEREAD, xilCUSTOM };
 
@@ -27,40 +31,45 @@ public:
 
     // "IBConnection" or "OracleConnection": the dialect of the statements.
     QString ConnectionName;
-    // "Interbase" selects the Firebird engine.
+    // "Interbase" (any case) selects the Firebird engine.
     QString DriverName;
     QString GetDriverFunc;
     QString LibraryName;
     QString VendorLib;
+    // Kept for the settings copy; this layer never asks for a login.
     bool LoginPrompt = true;
-    // Database, User_Name, Password, ...
+    // Database (a file path, or host:path for a server), User_Name, Password.
     TStringList& Params() { return FParams; }
     const TStringList& Params() const { return FParams; }
 
     // A database that cannot be opened raises with the driver's message.
+    // Statements and transactions open a closed connection themselves.
     void Open();
+    // Rolls back an open transaction: nothing is committed on the way out.
     void Close();
     bool Connected() const;
     void SetConnected(bool connected) { connected ? Open() : Close(); }
 
+    // Runs the text as it stands, without parameters or result.
     void ExecuteDirect(const QString& sql);
+    // Outside a transaction every statement is committed by itself.
     void StartTransaction(const TTransactionDesc& desc);
     void Commit(const TTransactionDesc& desc);
     void Rollback(const TTransactionDesc& desc);
-    bool InTransaction() const;
+    bool InTransaction() const { return FInTransaction; }
 
-    // Every statement text sent, in order.
+    // Every statement text sent, in order, also those that failed.
     const QStringList& Trace() const { return FTrace; }
     void ClearTrace() { FTrace.clear(); }
 
-    // For the SQL layer's own queries.
-    QString QtConnectionName() const { return FQtName; }
+    // For the SQL layer's own queries: the registered Qt connection, opened.
+    QSqlDatabase QtDatabase();
     void AppendTrace(const QString& sql) { FTrace.append(sql); }
 
 private:
+    QString FQtName;
     TStringList FParams;
     QStringList FTrace;
-    QString FQtName;
     bool FInTransaction = false;
 };
 
@@ -69,20 +78,29 @@ public:
     explicit TParam(QString name) : FName(std::move(name)) {}
     const QString& Name() const { return FName; }
 
-    void SetAsString(const QString& value) { FValue = value; }
-    void SetAsInteger(int value) { FValue = value; }
+    void SetAsString(const QString& value) { Assign(value); }
+    void SetAsInteger(int value) { Assign(value); }
     // Fixed point with four decimals: the value x 10 000 rounded to an integer.
     void SetAsCurrency(double value);
     // Exact decimal holding the double.
-    void SetAsFMTBCD(double value);
-    void SetAsFloat(double value) { FValue = value; }
-    void Clear() { FValue = QVariant(); }
-    bool IsNull() const { return !FValue.isValid() || FValue.isNull(); }
+    void SetAsFMTBCD(double value) { Assign(value); }
+    void SetAsFloat(double value) { Assign(value); }
+    // Binds NULL.
+    void Clear() { Assign(QVariant()); }
+    // False until a value or NULL is given; a statement with an unbound parameter is not run.
+    bool Bound() const { return FBound; }
+    bool IsNull() const { return FValue.isNull(); }
     const QVariant& Value() const { return FValue; }
 
 private:
+    void Assign(QVariant value)
+    {
+        FValue = std::move(value);
+        FBound = true;
+    }
     QString FName;
     QVariant FValue;
+    bool FBound = false;
 };
 
 class TField {
@@ -90,9 +108,9 @@ public:
     TField(QString name, QVariant value) : FName(std::move(name)), FValue(std::move(value)) {}
     const QString& FieldName() const { return FName; }
     bool IsNull() const { return FValue.isNull(); }
-    // NULL gives the empty text.
+    // NULL gives the empty text; numbers as FloatToStr, dates as dd.mm.yyyy.
     QString AsString() const;
-    // NULL gives 0.
+    // NULL gives 0; a date gives days since 30.12.1899.
     double AsFloat() const;
     // The text converted by StrToInt: NULL or a fraction raises EConvertError.
     int AsInteger() const;
@@ -112,40 +130,50 @@ public:
     TSQLQuery& operator=(const TSQLQuery&) = delete;
 
     TSQLConnection* SQLConnection() const { return FConnection; }
-    void SetSQLConnection(TSQLConnection* connection) { FConnection = connection; }
-    // Setting the statement text clears the parameters and closes the query.
+    void SetSQLConnection(TSQLConnection* connection);
+    // Closes the query and rebuilds the parameter list from the text (when
+    // ParamCheck is on; with it off the list stays empty).
     void SetSQL(const QString& text);
     QString SQLText() const { return FSQL; }
     // With parsing on, ":name" outside quoted literals and comments is a
     // parameter; with it off the text is sent unchanged.
     bool ParamCheck = true;
+    // Kept for the settings of the forms; field information always comes with the rows.
     bool NoMetadata = false;
 
     int ParamCount() const { return int(FParams.size()); }
-    TParam& Param(int index) { return *FParams.at(index); }
-    // Names without regard to case; raises for an unknown name.
+    TParam& Param(int index);
+    // Names without regard to case; raises "Parameter '%s' not found".
     TParam& ParamByName(const QString& name);
     void ClearParams() { FParams.clear(); }
 
+    // Runs the statement and fetches all its rows; does nothing when open.
     void Open();
-    // Runs a statement without result rows; returns the rows affected.
+    // Runs a statement whose rows are not read; returns the rows affected.
     int ExecSQL();
     void Close();
     bool Active() const { return FActive; }
 
     bool Eof() const;
     void Next();
-    int RecordCount() const;
-    int FieldCount() const;
+    int RecordCount() const { return int(FRows.size()); }
+    int FieldCount() const { return int(FFields.size()); }
     TField& Fields(int index);
+    // Names without regard to case; raises "Field '%s' not found".
     TField& FieldByName(const QString& name);
     TField* FindField(const QString& name);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> FImpl;
+    void Run(QSqlQuery& query);
+    void ShowRow(int row);
+    TSQLConnection& Connection() const;
+
     TSQLConnection* FConnection;
     QString FSQL;
     std::vector<std::unique_ptr<TParam>> FParams;
+    std::vector<std::unique_ptr<TField>> FFields;
+    std::vector<QList<QVariant>> FRows;
+    int FRow = 0;
+    bool FEof = true;
     bool FActive = false;
 };

@@ -40,3 +40,5 @@ LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes child's window a child of newParent's window. When newParent is a
 // QMdiArea (an MDI client window), child becomes one of its subwindows.
 void SetParent(HWND child, HWND newParent);
+// The window that SetParent made the parent (the QMdiArea for an MDI subwindow), or 0.
+HWND GetParent(HWND child);

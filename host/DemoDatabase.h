@@ -1,0 +1,7 @@
+#pragma once
+// The embedded demo database that the host builds from schema/ on first start.
+#include <QString>
+
+// Runs the schema's build script, which leaves the file only when it is complete;
+// false with the script's output in error.
+bool BuildDemoDatabase(const QString& fileName, QString& error);

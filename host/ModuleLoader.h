@@ -1,0 +1,31 @@
+#pragma once
+// Loads the task modules (*.mdl) of a folder and keeps them loaded for the
+// life of the process: their windows run their code until the host exits.
+#include "HostContract.h"
+
+#include <vector>
+
+class THostLog;
+
+struct TTaskModule {
+    QString FileName;
+    TModuleInfo Info;
+    TMyMDIWindow MyMDIWindow;
+};
+
+class TModuleLoader {
+public:
+    explicit TModuleLoader(THostLog& log) : FLog(log) {}
+
+    // Every module that cannot be loaded or lacks an export is logged with
+    // the loader's own error text and skipped.
+    void LoadFolder(const QString& folder);
+    const std::vector<TTaskModule>& Modules() const { return FModules; }
+
+private:
+    void Load(const QString& fileName);
+    void Skip(const QString& fileName, const QString& reason);
+
+    THostLog& FLog;
+    std::vector<TTaskModule> FModules;
+};

@@ -1,0 +1,197 @@
+#include "Forms.h"
+
+#include "QtUiService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+namespace {
+constinit TApplication OwnApplication;
+}
+
+constinit TApplication* Application = &OwnApplication;
+
+TApplication::~TApplication()
+{
+    // Widgets cannot outlive the QApplication; forms still owned at that point
+    // are left to the process's end.
+    if (!qApp)
+        return;
+    const QList<QPointer<TForm>> owned = FOwned;
+    for (const QPointer<TForm>& form : owned)
+        delete form.data();
+}
+
+HWND TApplication::Handle() const
+{
+    return FMainForm ? FMainForm->Handle() : 0;
+}
+
+QString TApplication::ExeName() const
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+int TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    return Ui().MessageBox(Handle(), text, caption, flags);
+}
+
+void TApplication::HandleException(const Exception& e)
+{
+    MessageBox(e.Message(), QCoreApplication::applicationName(), MB_OK | MB_ICONERROR);
+}
+
+TUiService& TApplication::Ui() const
+{
+    static TQtUiService qtService;
+    return FUi ? *FUi : qtService;
+}
+
+void TApplication::SetUiService(TUiService* service)
+{
+    FUi = service;
+}
+
+void TApplication::AddOwned(TForm* form)
+{
+    FOwned.removeAll(nullptr);
+    FOwned.append(form);
+}
+
+void SetScreenCursor(TCursor cursor)
+{
+    if (cursor == crDefault) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    const QCursor shape(cursor == crSQLWait ? Qt::BusyCursor : Qt::WaitCursor);
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(shape);
+    else
+        QGuiApplication::setOverrideCursor(shape);
+}
+
+TCursor ScreenCursor()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    if (!cursor)
+        return crDefault;
+    return cursor->shape() == Qt::BusyCursor ? crSQLWait : crHourGlass;
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const Exception& e) {
+        Application->HandleException(e);
+    }
+}
+
+TForm::TForm(TApplication* owner, QWidget* parent)
+    : QWidget(parent)
+{
+    if (owner)
+        owner->AddOwned(this);
+    ::SetWindowProc(this, [this](TMessage& message) { DefaultWndProc(message); });
+    // Key preview has to see key presses of every control, however deeply nested.
+    qApp->installEventFilter(this);
+}
+
+TForm::~TForm() = default;
+
+HWND TForm::Handle()
+{
+    return WindowHandle(this);
+}
+
+void TForm::Show()
+{
+    show();
+    raise();
+}
+
+int TForm::ShowModal()
+{
+    ModalResult = mrNone;
+    ModalResult = Application->Ui().ShowModal(*this);
+    return ModalResult;
+}
+
+void TForm::Close()
+{
+    close();
+}
+
+void TForm::DefaultWndProc(TMessage& message)
+{
+    if (message.Msg == WM_CLOSE)
+        Close();
+}
+
+void TForm::SetWindowProc(TWndMethod procedure)
+{
+    ::SetWindowProc(this, std::move(procedure));
+}
+
+void TForm::DoCloseQuery(bool&) {}
+
+void TForm::DoClose(TCloseAction&) {}
+
+void TForm::DoKeyDown(int, Qt::KeyboardModifiers) {}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // Every road to closing (Close, WM_CLOSE, the frame's close button, the
+    // MDI frame closing its widget) arrives here.
+    TCloseAction action = caNone;
+    RunHandler([&] {
+        bool canClose = true;
+        DoCloseQuery(canClose);
+        if (!canClose)
+            return;
+        TCloseAction chosen = caHide;
+        DoClose(chosen);
+        action = chosen;
+    });
+    // A form in an MDI frame hides, minimises or goes together with its frame.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* window = frame ? static_cast<QWidget*>(frame) : this;
+    switch (action) {
+    case caHide:
+        event->accept();
+        if (frame)
+            frame->hide();
+        break;
+    case caFree:
+        event->accept();
+        window->deleteLater();
+        break;
+    case caMinimize:
+        event->ignore();
+        window->showMinimized();
+        break;
+    case caNone:
+        event->ignore();
+        break;
+    }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key a control ignores travels on to its parents as the same event;
+    // the form previews it once, where it starts: at the focused control.
+    if (event->type() != QEvent::KeyPress || !KeyPreview || watched != QApplication::focusWidget())
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target != this && !isAncestorOf(target))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    RunHandler([&] { DoKeyDown(key->key(), key->modifiers()); });
+    return false;
+}

@@ -1,0 +1,297 @@
+#include "XmlDom.h"
+
+#include "SysUtils.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+const xmlChar* xml(const QByteArray& utf8) { return reinterpret_cast<const xmlChar*>(utf8.constData()); }
+
+QString fromXml(const xmlChar* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
+
+// Takes a string that libxml2 allocated for the caller.
+QString takeXml(xmlChar* text)
+{
+    QString result = fromXml(text);
+    xmlFree(text);
+    return result;
+}
+
+// libxml2 reports a failed allocation with a null result.
+template <class T>
+T* checked(T* created)
+{
+    if (created == nullptr)
+        throw Exception(QStringLiteral("Out of memory"));
+    return created;
+}
+
+// Links without xmlAddChild, which would merge adjacent text nodes: a record
+// element keeps each line feed as a node of its own.
+xmlNode* appendLast(xmlNode* parent, xmlNode* node)
+{
+    node->parent = parent;
+    node->prev = parent->last;
+    if (parent->last != nullptr)
+        parent->last->next = node;
+    else
+        parent->children = node;
+    parent->last = node;
+    return node;
+}
+
+bool isWhiteSpaceOnly(const xmlChar* text)
+{
+    for (; text != nullptr && *text != 0; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+            return false;
+    return true;
+}
+
+// Walks the tree without recursion: a deep document must not exhaust the stack.
+void dropWhiteSpaceText(xmlDoc* doc)
+{
+    xmlNode* node = doc->children;
+    while (node != nullptr) {
+        xmlNode* next = nullptr;
+        if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+            next = node->children;
+        } else {
+            for (xmlNode* up = node; up != nullptr && next == nullptr; up = up->parent == reinterpret_cast<xmlNode*>(doc) ? nullptr : up->parent)
+                next = up->next;
+        }
+        if (node->type == XML_TEXT_NODE && isWhiteSpaceOnly(node->content)) {
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+        }
+        node = next;
+    }
+}
+
+struct TFirstError {
+    bool Seen = false;
+    int Code = 0;
+    int Line = 0;
+    int Column = 0;
+    QString Message;
+};
+
+// Keeps the first error; later ones follow from it.
+void collectError(void* context, xmlErrorPtr error)
+{
+    auto* ctxt = static_cast<xmlParserCtxt*>(context);
+    auto* first = static_cast<TFirstError*>(ctxt->_private);
+    if (first->Seen || error == nullptr || error->level < XML_ERR_ERROR)
+        return;
+    first->Seen = true;
+    first->Code = error->code;
+    first->Line = error->line;
+    first->Column = error->int2;
+    first->Message = QString::fromUtf8(error->message).trimmed();
+}
+
+QString sourceLine(const QString& text, int line)
+{
+    if (line < 1)
+        return {};
+    qsizetype start = 0;
+    for (int n = 1; n < line; ++n) {
+        start = text.indexOf(QLatin1Char('\n'), start);
+        if (start < 0)
+            return {};
+        ++start;
+    }
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0)
+        end = text.size();
+    if (end > start && text[end - 1] == QLatin1Char('\r'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+struct ParserContextDeleter {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+struct BufferDeleter {
+    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
+};
+
+} // namespace
+
+TXmlNodeKind TXmlNode::Kind() const
+{
+    switch (FNode->type) {
+    case XML_ELEMENT_NODE: return TXmlNodeKind::Element;
+    case XML_TEXT_NODE: return TXmlNodeKind::Text;
+    case XML_CDATA_SECTION_NODE: return TXmlNodeKind::CData;
+    case XML_COMMENT_NODE: return TXmlNodeKind::Comment;
+    case XML_PI_NODE: return TXmlNodeKind::ProcessingInstruction;
+    default: return TXmlNodeKind::Other;
+    }
+}
+
+QString TXmlNode::NodeName() const
+{
+    switch (FNode->type) {
+    case XML_ELEMENT_NODE:
+        if (FNode->ns != nullptr && FNode->ns->prefix != nullptr)
+            return fromXml(FNode->ns->prefix) + QLatin1Char(':') + fromXml(FNode->name);
+        return fromXml(FNode->name);
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    default: return FNode->name != nullptr ? fromXml(FNode->name) : QString();
+    }
+}
+
+QString TXmlNode::Text() const
+{
+    if (FNode->type == XML_TEXT_NODE || FNode->type == XML_COMMENT_NODE || FNode->type == XML_CDATA_SECTION_NODE)
+        return fromXml(FNode->content);
+    xmlChar* content = xmlNodeGetContent(FNode);
+    return content != nullptr ? takeXml(content) : QString();
+}
+
+void TXmlNode::SetText(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    xmlNode* node = checked(xmlNewDocTextLen(FNode->doc, xml(utf8), int(utf8.size())));
+    xmlNode* old = FNode->children;
+    FNode->children = FNode->last = nullptr;
+    while (old != nullptr) {
+        xmlNode* next = old->next;
+        old->parent = old->prev = old->next = nullptr;
+        xmlFreeNode(old);
+        old = next;
+    }
+    appendLast(FNode, node);
+}
+
+TXmlNode TXmlNode::FirstChild() const { return TXmlNode(FNode->children); }
+
+TXmlNode TXmlNode::NextSibling() const { return TXmlNode(FNode->next); }
+
+TXmlNode TXmlNode::AppendElement(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    return TXmlNode(appendLast(FNode, checked(xmlNewDocNode(FNode->doc, nullptr, xml(utf8), nullptr))));
+}
+
+void TXmlNode::AppendText(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    appendLast(FNode, checked(xmlNewDocTextLen(FNode->doc, xml(utf8), int(utf8.size()))));
+}
+
+void TXmlNode::AppendComment(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    appendLast(FNode, checked(xmlNewDocComment(FNode->doc, xml(utf8))));
+}
+
+TXmlNode TXmlNode::RemoveChild(TXmlNode child)
+{
+    if (child.FNode == nullptr || child.FNode->parent != FNode)
+        throw Exception(QStringLiteral("The node is not a child of this node"));
+    xmlUnlinkNode(child.FNode);
+    static_cast<TXmlDocument*>(FNode->doc->_private)->KeepDetached(child.FNode);
+    return child;
+}
+
+std::optional<QString> TXmlNode::Attribute(const QString& name) const
+{
+    const QByteArray utf8 = name.toUtf8();
+    xmlChar* value = xmlGetNoNsProp(FNode, xml(utf8));
+    if (value == nullptr)
+        return std::nullopt;
+    return takeXml(value);
+}
+
+void TXmlNode::SetAttribute(const QString& name, const QString& value)
+{
+    const QByteArray utf8Name = name.toUtf8();
+    const QByteArray utf8Value = value.toUtf8();
+    checked(xmlSetNsProp(FNode, nullptr, xml(utf8Name), xml(utf8Value)));
+}
+
+TXmlDocument::TXmlDocument() { Reset(checked(xmlNewDoc(BAD_CAST "1.0"))); }
+
+TXmlDocument::~TXmlDocument() { Reset(nullptr); }
+
+void TXmlDocument::Reset(xmlDoc* doc)
+{
+    for (xmlNode* node : FDetached)
+        xmlFreeNode(node);
+    FDetached.clear();
+    if (FDoc != nullptr)
+        xmlFreeDoc(FDoc);
+    FDoc = doc;
+    if (FDoc == nullptr)
+        return;
+    FDoc->_private = this;
+    // Without an encoding libxml2 prints non-ASCII attribute values as
+    // character references; the text must keep its letters.
+    if (FDoc->encoding == nullptr)
+        FDoc->encoding = checked(xmlStrdup(BAD_CAST "UTF-8"));
+}
+
+TXmlNode TXmlDocument::DocumentElement() const { return TXmlNode(xmlDocGetRootElement(FDoc)); }
+
+TXmlNode TXmlDocument::CreateDocumentElement(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    xmlNode* root = checked(xmlNewDocNode(FDoc, nullptr, xml(utf8), nullptr));
+    if (xmlNode* old = xmlDocSetRootElement(FDoc, root))
+        xmlFreeNode(old);
+    return TXmlNode(root);
+}
+
+QString TXmlDocument::Xml() const
+{
+    std::unique_ptr<xmlBuffer, BufferDeleter> buffer(checked(xmlBufferCreate()));
+    for (xmlNode* node = FDoc->children; node != nullptr; node = node->next) {
+        if (node != FDoc->children)
+            xmlBufferCCat(buffer.get(), "\n");
+        if (xmlNodeDump(buffer.get(), FDoc, node, 0, 0) < 0)
+            throw Exception(QStringLiteral("Out of memory"));
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+}
+
+bool TXmlDocument::LoadXml(const QString& text)
+{
+    FParseError = {};
+    Reset(checked(xmlNewDoc(BAD_CAST "1.0")));
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > INT_MAX) {
+        FParseError = {XML_ERR_NO_MEMORY, {}, 0, 0, QStringLiteral("Document too large"), {}};
+        return false;
+    }
+    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> ctxt(checked(xmlNewParserCtxt()));
+    TFirstError first;
+    ctxt->_private = &first;
+    ctxt->sax->serror = collectError;
+    // The text arrives decoded already: the declared encoding must not recode it.
+    xmlDoc* parsed = xmlCtxtReadMemory(ctxt.get(), utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
+                                       XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
+    if (parsed != nullptr && !first.Seen && ctxt->wellFormed) {
+        Reset(parsed);
+        dropWhiteSpaceText(FDoc);
+        return true;
+    }
+    if (parsed != nullptr)
+        xmlFreeDoc(parsed);
+    FParseError.ErrorCode = first.Seen ? first.Code : XML_ERR_INTERNAL_ERROR;
+    FParseError.Line = first.Line;
+    FParseError.LinePos = first.Column;
+    FParseError.Reason = first.Message;
+    FParseError.SrcText = sourceLine(text, first.Line);
+    return false;
+}

@@ -1,0 +1,99 @@
+// The module window base and the progress window.
+#include "Tmdiclientform.h"
+#include "Unprogress.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main form with an MDI client window, as the host has.
+class MdiMainForm : public TForm {
+public:
+    MdiMainForm() : TForm(nullptr), FArea(new QMdiArea(this)) { (new QVBoxLayout(this))->addWidget(FArea); }
+    HWND ClientHandle() const override { return WindowHandle(FArea); }
+    QMdiArea* Area() const { return FArea; }
+
+private:
+    QMdiArea* FArea;
+};
+
+class ModuleWindow : public TMDIClientForm {
+public:
+    using TMDIClientForm::TMDIClientForm;
+};
+
+void ProcessDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(MDIClientForm, SitsInTheHostsMdiClientWindowBeforeItIsShown)
+{
+    MdiMainForm host;
+    TApplication owner;
+    auto* window = new ModuleWindow(&owner, &host);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(GetParent(window->Handle()), host.ClientHandle());
+    ASSERT_EQ(host.Area()->subWindowList().size(), 1);
+    EXPECT_EQ(host.Area()->subWindowList().first()->widget(), window);
+}
+
+TEST(ProgressForm, LayoutOfANewWindow)
+{
+    TProgressForm form(nullptr);
+    EXPECT_EQ(form.Caption(), QStringLiteral("Подождите, пожалуйста ..."));
+    EXPECT_EQ(form.pos(), QPoint(325, 115));
+    EXPECT_EQ(form.size(), QSize(313, 48));
+    EXPECT_TRUE(form.KeyPreview);
+    EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+
+    EXPECT_EQ(form.Label->text(), QStringLiteral("Подождите, пожалуйста ..."));
+    EXPECT_EQ(form.Label->geometry(), QRect(4, 4, 305, 17));
+    EXPECT_EQ(form.Progress->geometry(), QRect(4, 25, 305, 17));
+    EXPECT_EQ(form.Progress->minimum(), 0);
+    EXPECT_EQ(form.Progress->maximum(), 100);
+    EXPECT_EQ(form.Progress->value(), 0);
+    EXPECT_EQ(form.Progress->Step, 1);
+}
+
+TEST(ProgressForm, StepItAdvancesByStepAndStartsAgainPastTheMaximum)
+{
+    TProgressForm form(nullptr);
+    form.Progress->setMaximum(5);
+    form.Progress->StepIt();
+    EXPECT_EQ(form.Progress->value(), 1);
+    form.Progress->Step = 4;
+    form.Progress->StepIt();
+    EXPECT_EQ(form.Progress->value(), 5);
+    form.Progress->StepIt();
+    EXPECT_EQ(form.Progress->value(), 0);
+}
+
+TEST(ProgressForm, RefusesToCloseUntilItsUserAllowsItThenFreesItself)
+{
+    QPointer<TProgressForm> form = new TProgressForm(nullptr);
+    form->Show();
+    EXPECT_FALSE(form->FCanClose);
+
+    form->Close();   // a call to close it
+    form->close();   // the window system's close (Alt+F4)
+    ProcessDeferredDeletes();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+
+    form->FCanClose = true;
+    form->Close();
+    ProcessDeferredDeletes();
+    EXPECT_TRUE(form.isNull());
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The host's settings, its database start and its settings form.
+#include "HostTestBed.h"
+#include "ScriptedUi.h"
+#include "SettingsForm.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HostSettings, DefaultsWithoutAFileAndRelativePathsFromItsFolder)
+{
+    QTemporaryDir dir;
+    const THostSettings settings(dir.filePath(QStringLiteral("quorvant.ini")));
+    EXPECT_EQ(settings.ConnectionName, QStringLiteral("IBConnection"));
+    EXPECT_EQ(settings.DriverName, QStringLiteral("Interbase"));
+    EXPECT_TRUE(settings.IsDefaultDatabase());
+    EXPECT_EQ(settings.DatabasePath(), dir.filePath(QStringLiteral("quorvant.fdb")));
+    EXPECT_EQ(settings.UserName, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(settings.Password, QString());
+    EXPECT_EQ(settings.LogFilePath(), dir.filePath(QStringLiteral("quorvant.log")));
+    EXPECT_EQ(settings.ModulesFolderPath(), QFileInfo(dir.path() + QStringLiteral("/../modules")).absoluteFilePath());
+}
+
+TEST(HostSettings, SavedValuesReadBackAndConfigureTheConnection)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("quorvant.ini"));
+    {
+        THostSettings settings(file);
+        settings.Database = QStringLiteral("dbserver:/data/quorvant.fdb");
+        settings.Password = QStringLiteral("pw");
+        settings.Rights = {7, 12};
+        settings.UserPMK = QStringLiteral("ПМК, участок 2");
+        settings.Save();
+    }
+    const QFileDevice::Permissions othersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(file) & othersAndGroup);
+
+    const THostSettings settings(file);
+    EXPECT_EQ(settings.Rights, (QList<qint32>{7, 12}));
+    EXPECT_EQ(settings.UserPMK, QStringLiteral("ПМК, участок 2"));
+    EXPECT_FALSE(settings.IsDefaultDatabase());
+
+    TSQLConnection connection;
+    settings.Configure(connection);
+    EXPECT_EQ(connection.ConnectionName, QStringLiteral("IBConnection"));
+    EXPECT_EQ(connection.DriverName, QStringLiteral("Interbase"));
+    EXPECT_FALSE(connection.LoginPrompt);
+    EXPECT_EQ(connection.Params().Values(QStringLiteral("Database")), QStringLiteral("dbserver:/data/quorvant.fdb"));
+    EXPECT_EQ(connection.Params().Values(QStringLiteral("User_Name")), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(connection.Params().Values(QStringLiteral("Password")), QStringLiteral("pw"));
+}
+
+TEST(HostSettings, RightsTextToleratesBlanksAndDropsWhatIsNoNumber)
+{
+    EXPECT_EQ(THostSettings::ParseRights(QStringLiteral(" 7, x,,-1 ,12")), (QList<qint32>{7, -1, 12}));
+    EXPECT_EQ(THostSettings::RightsText({7, 12}), QStringLiteral("7, 12"));
+}
+
+class HostDatabase : public ::testing::Test {
+protected:
+    ScriptedUi FUi;
+    ScopedUiService FUiScope{FUi};
+};
+
+TEST_F(HostDatabase, DatabaseThatCannotBeOpenedIsNamedToTheUserAndThePasswordIsNotLogged)
+{
+    HostTestBed bed({{QStringLiteral("Connection/Database"), QStringLiteral("/no/such/folder/q.fdb")},
+                     {QStringLiteral("Connection/Password"), QStringLiteral("s3cret-pw")}});
+    EXPECT_FALSE(bed.Host().ConnectDatabase());
+
+    const QList<UiCall> boxes = FUi.CallsOf(UiCallKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].Text.contains(QStringLiteral("/no/such/folder/q.fdb")));
+    EXPECT_FALSE(boxes[0].Text.contains(QStringLiteral("s3cret-pw")));
+    EXPECT_EQ(bed.LogLines().filter(QStringLiteral("/no/such/folder/q.fdb")).size(), 1);
+    EXPECT_TRUE(bed.LogLines().filter(QStringLiteral("s3cret-pw")).isEmpty());
+    EXPECT_FALSE(bed.Host().Connection().Connected());
+}
+
+TEST_F(HostDatabase, SettingsFormChangesTheDatabaseAndTheHostConnects)
+{
+    TestDatabase database;
+    HostTestBed bed({{QStringLiteral("Connection/Database"), QStringLiteral("/no/such/folder/q.fdb")}});
+    ASSERT_FALSE(bed.Host().ConnectDatabase());
+    FUi.ClearCalls();
+
+    FUi.AnswerModal([&database](TForm& form) {
+        auto& settingsForm = static_cast<TSettingsForm&>(form);
+        settingsForm.edDatabase->setText(database.FileName());
+        settingsForm.edRights->setText(QStringLiteral("3, 7"));
+        settingsForm.bbOkClick();
+    });
+    bed.Host().EditSettings();
+
+    EXPECT_TRUE(bed.Host().Connection().Connected());
+    EXPECT_TRUE(FUi.CallsOf(UiCallKind::MessageBox).isEmpty());
+    const THostSettings saved(bed.Path(QStringLiteral("quorvant.ini")));
+    EXPECT_EQ(saved.Database, database.FileName());
+    EXPECT_EQ(saved.Rights, (QList<qint32>{3, 7}));
+}
+
+TEST_F(HostDatabase, CancelledSettingsFormChangesNothing)
+{
+    HostTestBed bed({{QStringLiteral("Connection/Database"), QStringLiteral("/no/such/folder/q.fdb")}});
+    FUi.AnswerModal([](TForm& form) { static_cast<TSettingsForm&>(form).edDatabase->setText("other.fdb"); },
+                    mrCancel);
+    bed.Host().EditSettings();
+    EXPECT_EQ(bed.Host().Settings().Database, QStringLiteral("/no/such/folder/q.fdb"));
+    EXPECT_TRUE(FUi.CallsOf(UiCallKind::MessageBox).isEmpty());
+}
+
+TEST_F(HostDatabase, FirstStartBuildsTheDemoDatabase)
+{
+    HostTestBed bed;
+    ASSERT_FALSE(QFileInfo::exists(bed.Path(QStringLiteral("quorvant.fdb"))));
+    EXPECT_TRUE(bed.Host().ConnectDatabase()) << FUi.Calls().value(0).Text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(bed.Path(QStringLiteral("quorvant.fdb"))));
+    EXPECT_TRUE(bed.Host().Connection().Connected());
+    EXPECT_FALSE(SelectRows(bed.Host().Connection(), QStringLiteral("select short_name from name_base")).isEmpty());
+}
+
+} // namespace

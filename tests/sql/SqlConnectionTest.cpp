@@ -1,0 +1,184 @@
+#include "SqlExpr.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TTransactionDesc kTrans{1, xilREADCOMMITTED};
+
+QString exceptionText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no exception>");
+}
+
+int countRows(TSQLConnection& conn, const QString& key)
+{
+    TSQLQuery query(&conn);
+    query.SetSQL(QStringLiteral("select count(*) from all_pok where pokazatel = :k"));
+    query.ParamByName(QStringLiteral("k")).SetAsString(key);
+    query.Open();
+    return query.Fields(0).AsInteger();
+}
+
+void insertKey(TSQLConnection& conn, const QString& key)
+{
+    TSQLQuery query(&conn);
+    query.SetSQL(QStringLiteral("insert into all_pok (pokazatel) values (:k)"));
+    query.ParamByName(QStringLiteral("k")).SetAsString(key);
+    query.ExecSQL();
+}
+
+TEST(SqlConnection, DatabaseThatCannotBeOpenedRaisesTheDriverMessage)
+{
+    TSQLConnection conn;
+    conn.DriverName = QStringLiteral("INTERBASE");
+    conn.Params().SetText(QStringLiteral("Database=/nonexistent/dir/none.fdb\r\nUser_Name=SYSDBA\r\nPassword=masterkey"));
+    const QString message = exceptionText([&] { conn.Open(); });
+    EXPECT_TRUE(message.contains(QLatin1String("/nonexistent/dir/none.fdb"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("Error opening database"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QLatin1String("masterkey")));
+    EXPECT_FALSE(conn.Connected());
+
+    conn.DriverName = QStringLiteral("Oracle");
+    EXPECT_EQ(exceptionText([&] { conn.Open(); }), QStringLiteral("Unknown driver: Oracle"));
+}
+
+TEST(SqlConnection, ConnectsAtFirstStatementAndReconnects)
+{
+    TestDatabase db;
+    TSQLConnection conn;
+    db.Configure(conn);
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_EQ(countRows(conn, QStringLiteral("№v")), 1);
+    EXPECT_TRUE(conn.Connected());
+    conn.Close();
+    EXPECT_FALSE(conn.Connected());
+    conn.SetConnected(true);
+    EXPECT_EQ(countRows(conn, QStringLiteral("№v")), 1);
+}
+
+TEST(SqlConnection, StatementsOutsideATransactionAreCommittedAtOnce)
+{
+    TestDatabase db;
+    auto writer = db.Connect();
+    auto reader = db.Connect();
+    insertKey(*writer, QStringLiteral("auto"));
+    EXPECT_EQ(countRows(*reader, QStringLiteral("auto")), 1);
+
+    // DDL is committed before the next statement uses it.
+    writer->ExecuteDirect(QStringLiteral("alter table all_pok add extra integer"));
+    writer->ExecuteDirect(QStringLiteral("update all_pok set extra = 5"));
+    EXPECT_EQ(SelectRows(*reader, QStringLiteral("select distinct extra from all_pok")),
+              QList<QStringList>{{QStringLiteral("5")}});
+}
+
+TEST(SqlConnection, TransactionCommitsOrLeavesNothing)
+{
+    TestDatabase db;
+    auto conn = db.Connect();
+    auto other = db.Connect();
+
+    conn->StartTransaction(kTrans);
+    EXPECT_TRUE(conn->InTransaction());
+    insertKey(*conn, QStringLiteral("rolled"));
+    EXPECT_EQ(countRows(*conn, QStringLiteral("rolled")), 1);
+    conn->Rollback(kTrans);
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(countRows(*conn, QStringLiteral("rolled")), 0);
+
+    conn->StartTransaction(kTrans);
+    insertKey(*conn, QStringLiteral("kept"));
+    EXPECT_EQ(countRows(*other, QStringLiteral("kept")), 0);
+    conn->Commit(kTrans);
+    EXPECT_EQ(countRows(*other, QStringLiteral("kept")), 1);
+
+    // Closing with an open transaction rolls it back.
+    conn->StartTransaction(kTrans);
+    insertKey(*conn, QStringLiteral("closed"));
+    conn->Close();
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(countRows(*other, QStringLiteral("closed")), 0);
+}
+
+TEST(SqlConnection, CommitWithoutTransactionRaises)
+{
+    TestDatabase db;
+    auto conn = db.Connect();
+    EXPECT_THROW(conn->Commit(kTrans), EDatabaseError);
+}
+
+TEST(SqlConnection, TraceListsEveryTextSentInOrder)
+{
+    TestDatabase db;
+    auto conn = db.Connect(QStringLiteral("OracleConnection"));
+    const QString session = QStringLiteral("alter session set NLS_NUMERIC_CHARACTERS=\".,\"");
+    const QString select = QStringLiteral("select * from all_pok where pokazatel = :k -- :c");
+    const QString trigger = QStringLiteral(
+        "CREATE OR REPLACE TRIGGER TBI_N_POPR before INSERT on N_POPR for each row begin "
+        "if :new.ID_POPR IS NULL then SELECT SQ_N_POPR.NextVal INTO :new.ID_POPR FROM DUAL; end if; end;");
+
+    EXPECT_THROW(conn->ExecuteDirect(session), EDatabaseError);
+    TSQLQuery query(conn.get());
+    query.SetSQL(select);
+    query.ParamByName(QStringLiteral("K")).SetAsString(QStringLiteral("x"));
+    query.Open();
+    query.ParamCheck = false;
+    query.SetSQL(trigger);
+    EXPECT_THROW(query.ExecSQL(), EDatabaseError);
+
+    EXPECT_EQ(conn->Trace(), (QStringList{session, select, trigger}));
+    conn->ClearTrace();
+    EXPECT_TRUE(conn->Trace().isEmpty());
+}
+
+TEST(SqlConnection, CyrillicTextRoundTripsThroughWin1251Columns)
+{
+    TestDatabase db;
+    auto conn = db.Connect();
+    const QString text = QStringLiteral("Смета №5 «ёЁ» — сборник");
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into all_pok (pokazatel, real_val) values ('ключ', :v)"));
+    insert.ParamByName(QStringLiteral("v")).SetAsString(text);
+    insert.ExecSQL();
+
+    // One byte per character: stored as WIN1251.
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select real_val, octet_length(real_val) from all_pok where pokazatel = 'ключ'")),
+              (QList<QStringList>{{text, QString::number(text.size())}}));
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select short_name from name_base")),
+              QList<QStringList>{{QStringLiteral("Демо")}});
+}
+
+TEST(SqlConnection, SchemaFunctionsSubstrAndLen)
+{
+    TestDatabase db;
+    auto conn = db.Connect();
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"substr('abcdef', 2, 3)", "bcd"},
+        {"substr('abcdef', 3)", "cdef"},
+        {"substr('abcdef', 0, 2)", "ab"},
+        {"substr('abcdef', -2)", "ef"},
+        {"substr('abcdef', 5, 10)", "ef"},
+        {"substr('abcdef', 7, 1)", ""},
+        {"substr('Г-5Г', len('Г-5Г') - 2, len('Г-5Г') + 3)", "-5Г"},
+        {"substr('М1-1', 2, len('М1-1') + 1)", "1-1"},
+        {"len('Привет')", "6"},
+        {"len('')", "0"},
+        {"coalesce(substr(null, 1, 2), 'null')", "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(SelectRows(*conn, QStringLiteral("select %1 from rdb$database").arg(QString::fromUtf8(c.expression))),
+                  QList<QStringList>{{QString::fromUtf8(c.value)}});
+    }
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "SqlExpr.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqlQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override { conn = db.Connect(); }
+
+    TestDatabase db;
+    std::unique_ptr<TSQLConnection> conn;
+};
+
+QString exceptionText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no exception>");
+}
+
+TEST_F(SqlQueryTest, QuotedAndCommentedColonsAreNotParametersAndOneNameBindsEverywhere)
+{
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into all_pok (pokazatel, real_val) /* :skip */\n"
+                                 "values (:Key, ':lit -- x' || :KEY) -- , :old_val, :old_key, :x"));
+    ASSERT_EQ(insert.ParamCount(), 1);
+    insert.ParamByName(QStringLiteral("key")).SetAsString(QStringLiteral("k1"));
+    EXPECT_EQ(insert.ExecSQL(), 1);
+
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select real_val from all_pok where pokazatel = 'k1'")),
+              QList<QStringList>{{QStringLiteral(":lit -- xk1")}});
+}
+
+TEST_F(SqlQueryTest, ParsingOffSendsTriggerBodyUnchanged)
+{
+    conn->ExecuteDirect(QStringLiteral("create table t_trig (id integer, name varchar(10))"));
+    const QString trigger = QStringLiteral(
+        "CREATE TRIGGER t_trig_bi FOR t_trig ACTIVE BEFORE INSERT POSITION 0 AS "
+        "begin if (:new.ID is null) then new.ID = 42; end");
+    TSQLQuery query(conn.get());
+    query.ParamCheck = false;
+    query.SetSQL(trigger);
+    EXPECT_EQ(query.ParamCount(), 0);
+    conn->ClearTrace();
+    query.ExecSQL();
+    EXPECT_EQ(conn->Trace(), QStringList{trigger});
+
+    conn->ExecuteDirect(QStringLiteral("insert into t_trig (name) values ('a')"));
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select id from t_trig")), QList<QStringList>{{QStringLiteral("42")}});
+}
+
+TEST_F(SqlQueryTest, ParameterErrors)
+{
+    TSQLQuery query(conn.get());
+    query.SetSQL(QStringLiteral("select * from all_pok where pokazatel = :p"));
+    EXPECT_EQ(exceptionText([&] { query.ParamByName(QStringLiteral("q")); }), QStringLiteral("Parameter 'q' not found"));
+    // A forgotten value is refused rather than sent as NULL.
+    EXPECT_EQ(exceptionText([&] { query.Open(); }), QStringLiteral("No value for parameter 'p'"));
+
+    query.SetSQL(QStringLiteral("select * from all_pok"));
+    EXPECT_EQ(query.ParamCount(), 0);
+    EXPECT_EQ(exceptionText([&] { query.ParamByName(QStringLiteral("p")); }), QStringLiteral("Parameter 'p' not found"));
+}
+
+TEST_F(SqlQueryTest, NullBindsNull)
+{
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into all_pok (pokazatel, real_val) values (:k, :v)"));
+    insert.ParamByName(QStringLiteral("k")).SetAsString(QStringLiteral("n"));
+    insert.ParamByName(QStringLiteral("v")).Clear();
+    insert.ExecSQL();
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select count(*) from all_pok where pokazatel = 'n' and real_val is null")),
+              QList<QStringList>{{QStringLiteral("1")}});
+}
+
+TEST_F(SqlQueryTest, RowsAndFields)
+{
+    conn->ExecuteDirect(QStringLiteral("insert into all_pok (pokazatel, real_val) values ('a', '1')"));
+    conn->ExecuteDirect(QStringLiteral("insert into all_pok (pokazatel, real_val) values ('b', '2')"));
+    TSQLQuery query(conn.get());
+    query.SetSQL(QStringLiteral("select pokazatel, real_val as Val from all_pok where pokazatel in ('a', 'b') order by 1"));
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 2);
+    ASSERT_EQ(query.FieldCount(), 2);
+    EXPECT_EQ(query.Fields(0).AsString(), QStringLiteral("a"));
+    EXPECT_EQ(query.FieldByName(QStringLiteral("vAl")).AsString(), QStringLiteral("1"));
+    EXPECT_EQ(query.FindField(QStringLiteral("missing")), nullptr);
+    EXPECT_EQ(exceptionText([&] { query.FieldByName(QStringLiteral("missing")); }), QStringLiteral("Field 'missing' not found"));
+
+    query.Next();
+    EXPECT_FALSE(query.Eof());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("POKAZATEL")).AsString(), QStringLiteral("b"));
+    query.Next();
+    EXPECT_TRUE(query.Eof());
+
+    query.SetSQL(QStringLiteral("select real_val from all_pok where pokazatel = 'none'"));
+    query.Open();
+    EXPECT_TRUE(query.Eof());
+    EXPECT_EQ(query.RecordCount(), 0);
+    EXPECT_TRUE(query.FieldByName(QStringLiteral("real_val")).IsNull());
+}
+
+struct ReadCase {
+    const char* column;
+    const char* asString;
+    double asFloat;
+    const char* asInteger; // the value, or the conversion error
+};
+
+TEST_F(SqlQueryTest, ReadingRules)
+{
+    const ReadCase cases[] = {
+        {"cast(null as integer)", "", 0, "'' is not a valid integer value"},
+        {"cast(null as varchar(5))", "", 0, "'' is not a valid integer value"},
+        {"cast(null as numeric(15,2))", "", 0, "'' is not a valid integer value"},
+        {"cast(null as date)", "", 0, "'' is not a valid integer value"},
+        {"cast(7 as integer)", "7", 7, "7"},
+        {"cast(123456789012 as numeric(18,0))", "123456789012", 123456789012.0, "'123456789012' is not a valid integer value"},
+        {"cast(3 as numeric(15,2))", "3", 3, "3"},
+        {"cast(2.5 as numeric(15,2))", "2.5", 2.5, "'2.5' is not a valid integer value"},
+        {"cast(-0.1 as double precision)", "-0.1", -0.1, "'-0.1' is not a valid integer value"},
+        {"cast('12' as varchar(5))", "12", 12, "12"},
+        {"cast('2024-03-05' as date)", "05.03.2024", 45356, "'05.03.2024' is not a valid integer value"},
+        {"cast('2024-03-05 18:00:00' as timestamp)", "05.03.2024 18:00:00", 45356.75, "'05.03.2024 18:00:00' is not a valid integer value"},
+        {"cast('2024-03-05 00:00:00' as timestamp)", "05.03.2024", 45356, "'05.03.2024' is not a valid integer value"},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.column);
+        TSQLQuery query(conn.get());
+        query.SetSQL(QStringLiteral("select %1 as v from rdb$database").arg(QLatin1String(c.column)));
+        query.Open();
+        const TField& field = query.Fields(0);
+        EXPECT_EQ(field.AsString(), QString::fromUtf8(c.asString));
+        EXPECT_DOUBLE_EQ(field.AsFloat(), c.asFloat);
+        QString integer;
+        try {
+            integer = QString::number(field.AsInteger());
+        } catch (const EConvertError& e) {
+            integer = e.Message();
+        }
+        EXPECT_EQ(integer, QString::fromUtf8(c.asInteger));
+    }
+}
+
+TEST_F(SqlQueryTest, TextFieldAsFloatFollowsTheDecimalSeparator)
+{
+    TSQLQuery query(conn.get());
+    query.SetSQL(QStringLiteral("select '1,5' as comma, '' as empty from rdb$database"));
+    query.Open();
+    DecimalSeparatorScope comma(u',');
+    EXPECT_DOUBLE_EQ(query.Fields(0).AsFloat(), 1.5);
+    EXPECT_EQ(exceptionText([&] { query.Fields(1).AsFloat(); }), QStringLiteral("'' is not a valid floating point value"));
+}
+
+TEST_F(SqlQueryTest, CurrencyAndExactDecimalArriveExactly)
+{
+    conn->ExecuteDirect(QStringLiteral("create table t_num (n integer, c numeric(15,4), f numeric(15,4), d double precision)"));
+    struct Case {
+        double value;
+        const char* currency;  // NUMERIC(15,4) after SetAsCurrency
+        const char* fmtbcd;    // NUMERIC(15,4) after SetAsFMTBCD
+    } const cases[] = {
+        {12.34567, "12.3457", "12.3457"},
+        {3, "3.0000", "3.0000"},
+        {0.29, "0.2900", "0.2900"},
+        {-1, "-1.0000", "-1.0000"},
+        {1.00005, "1.0001", "1.0001"},
+        {0.00004, "0.0000", "0.0000"},
+        {4503599.62, "4503599.6200", "4503599.6200"},
+    };
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into t_num (n, c, f, d) values (:n, :c, :f, :d)"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        insert.ParamByName(QStringLiteral("n")).SetAsInteger(i);
+        insert.ParamByName(QStringLiteral("c")).SetAsCurrency(cases[i].value);
+        insert.ParamByName(QStringLiteral("f")).SetAsFMTBCD(cases[i].value);
+        insert.ParamByName(QStringLiteral("d")).SetAsFMTBCD(cases[i].value);
+        insert.ExecSQL();
+    }
+    TSQLQuery select(conn.get());
+    select.SetSQL(QStringLiteral("select cast(c as varchar(20)) c, cast(f as varchar(20)) f, d from t_num order by n"));
+    select.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_FALSE(select.Eof());
+        EXPECT_EQ(select.FieldByName(QStringLiteral("c")).AsString(), QLatin1String(c.currency));
+        EXPECT_EQ(select.FieldByName(QStringLiteral("f")).AsString(), QLatin1String(c.fmtbcd));
+        EXPECT_EQ(select.FieldByName(QStringLiteral("d")).AsFloat(), c.value);
+        select.Next();
+    }
+}
+
+TEST_F(SqlQueryTest, IntegerColumnTakesCurrencyAndDecimalText)
+{
+    conn->ExecuteDirect(QStringLiteral("create table t_int (i integer, s smallint)"));
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into t_int (i, s) values (:i, :s)"));
+    insert.ParamByName(QStringLiteral("i")).SetAsCurrency(3);
+    insert.ParamByName(QStringLiteral("s")).SetAsString(QStringLiteral("12"));
+    insert.ExecSQL();
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select i, s from t_int")),
+              (QList<QStringList>{{QStringLiteral("3"), QStringLiteral("12")}}));
+}
+
+TEST_F(SqlQueryTest, FailingStatementRaisesWithTheDatabaseMessage)
+{
+    const struct {
+        const char* sql;
+        bool opens;
+        const char* message;
+    } cases[] = {
+        {"select * from no_such_table", true, "Table unknown"},
+        {"select no_such_column from all_pok", true, "Column unknown"},
+        // Reported only while the rows are fetched.
+        {"select 1 / (select count(*) - count(*) from all_pok) from rdb$database", true, "divide by zero"},
+        {"insert into all_pok (pokazatel, real_val) values ('№v', '1')", false, "violation of PRIMARY or UNIQUE KEY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TSQLQuery query(conn.get());
+        query.SetSQL(QString::fromUtf8(c.sql));
+        const QString message = exceptionText([&] { c.opens ? query.Open() : void(query.ExecSQL()); });
+        EXPECT_TRUE(message.contains(QLatin1String(c.message), Qt::CaseInsensitive)) << message.toStdString();
+        EXPECT_FALSE(query.Active());
+    }
+}
+
+} // namespace
