@@ -48,7 +48,7 @@ HWND TfrmExport::HostWindow() const
 
 bool TfrmExport::PrepareDatabase()
 {
-    if (Database.ConnectionName == QLatin1String("OracleConnection"))
+    if (IsOracleConnection(Database))
         Database.ExecuteDirect(QStringLiteral("alter session set NLS_NUMERIC_CHARACTERS=\".,\""));
 
     try {
@@ -176,10 +176,12 @@ void TfrmExport::ConnectHandlers()
 
 void TfrmExport::showEvent(QShowEvent* event)
 {
-    // Centred in the host's work area.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+    // Centred in the host's work area when it first shows.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!FPlaced && frame && frame->mdiArea()) {
         const QRect area = frame->mdiArea()->viewport()->rect();
         frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 2));
+        FPlaced = true;
     }
     TMDIClientForm::showEvent(event);
 }

@@ -141,6 +141,8 @@ private:
     void Narrow();
     // Binds the kind and the filter's values.
     void BindSearch(TSQLQuery& query) const;
+
+    bool FPlaced = false;
 };
 
 // The export window that MyMDIWindow created last; null once any closes.

@@ -108,10 +108,12 @@ void TfrmExport::CreateComponents()
     // Group captions are bold, their contents are not.
     QFont bold = font();
     bold.setBold(true);
+    QFont normal = font();
+    normal.setBold(false);
     for (QGroupBox* group : {gbFileArhiv, gbSlectTask, gbParamPoisk, gbUrovCen, gbOtchetPeriod, gbDopParametrs}) {
         group->setFont(bold);
         for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->setFont(font());
+            child->setFont(normal);
     }
 
     lblAktSmeta = NewLabel(this, "lblAktSmeta", QStringLiteral("Найденные сметы:"), 368, 62, 200);

@@ -252,29 +252,29 @@ void TfrmExport::ShowSelectedDetails()
         Query1.ParamByName(QStringLiteral("AKT_SM")).SetAsInteger(FDocKind);
         Query1.ParamByName(QStringLiteral("VID_SM")).SetAsInteger(FSelVidSm);
         Query1.Open();
-        return !Query1.Eof();
     };
-    const auto field = [this](const char* name) { return Query1.FieldByName(QLatin1String(name)).AsString(); };
+    // The first row's text; without a row the box shows nothing.
+    const auto field = [this](const char* name) {
+        return Query1.Eof() ? QString() : Query1.FieldByName(QLatin1String(name)).AsString();
+    };
 
-    if (open(DocumentDetailsStatement)) {
-        ShowFixedValue(cbVidSm, field("SM_NAI"));
-        ShowFixedValue(cbZakaz, field("ZAKAZ"));
-        ShowFixedValue(cbPosition, field("ZAK_POZ"));
-        ShowFixedValue(cbUrovYear, field("YROVEN_GOD"));
-        ShowFixedValue(cbUrovMonth, field("NAI"));
-        ShowFixedValue(cbStroika, field("NAIM_STR"));
-        ShowFixedValue(cbObject, field("NAIM_OB"));
-    }
+    open(DocumentDetailsStatement);
+    ShowFixedValue(cbVidSm, field("SM_NAI"));
+    ShowFixedValue(cbZakaz, field("ZAKAZ"));
+    ShowFixedValue(cbPosition, field("ZAK_POZ"));
+    ShowFixedValue(cbUrovYear, field("YROVEN_GOD"));
+    ShowFixedValue(cbUrovMonth, field("NAI"));
+    ShowFixedValue(cbStroika, field("NAIM_STR"));
+    ShowFixedValue(cbObject, field("NAIM_OB"));
     Query1.Close();
     if (FDocKind == 2) {
-        if (open(DocumentPeriodStatement)) {
-            ShowFixedValue(cbOtchetYear, field("OTCH_GOD"));
-            ShowFixedValue(cbOtchetMonth, field("NAI"));
-        }
+        open(DocumentPeriodStatement);
+        ShowFixedValue(cbOtchetYear, field("OTCH_GOD"));
+        ShowFixedValue(cbOtchetMonth, field("NAI"));
         Query1.Close();
     }
-    if (open(DocumentOwnerStatement))
-        ShowFixedValue(cbOwner, field("FIO"));
+    open(DocumentOwnerStatement);
+    ShowFixedValue(cbOwner, field("FIO"));
     Query1.Close();
     lblObject->setEnabled(true);
 }

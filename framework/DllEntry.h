@@ -1,8 +1,7 @@
 #pragma once
 // The module's library entry point. While the host's application object is in
-// use the module's own one is kept aside, and it is put back before the
-// module's clean-up runs at unload.
-#include <QtGlobal>
+// use the module's own one is kept aside; it is put back when the library is
+// unloaded.
 
 class TApplication;
 
@@ -20,8 +19,9 @@ TApplication* DllSavedApplication();
 
 // Placed once in a module's shell (the .mdl sources): runs DllEntryPoint from
 // the library's load and unload hooks. The platform's Application is
-// constant-initialised, so it is valid in the load hook; the unload hook runs
-// before the module's static objects are destroyed.
+// constant-initialised, so it already holds the module's own object in the
+// load hook; that object is a static, so no clean-up ever frees what
+// Application points to.
 #define QUORVANT_DLL_ENTRY_POINT()                                                   \
     __attribute__((constructor)) static void QuorvantModuleLoaded()                  \
     {                                                                                \

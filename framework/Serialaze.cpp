@@ -5,8 +5,8 @@
 #include "Forms.h"
 #include "SysUtils.h"
 
-#include <QTreeWidget>
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <cmath>
 
@@ -101,10 +101,11 @@ const TPropertyTable& TSerializeList::Properties() const
     return none;
 }
 
-// Nothing in the system asks for a document type or a stylesheet; the two
-// operations keep their places in the interface.
+// Nothing in the system asks for a document type, a stylesheet or a tree
+// view; the three operations keep their places in the interface.
 void TSerializeList::GenerateDTD(TStrings*) {}
 void TSerializeList::TranslateXSL(TStrings*) {}
+void TSerializeList::TreeView(QTreeWidget*, QTreeWidgetItem*) {}
 
 TSerializeList* TSerializeList::AddNewElement(const QString&) { raiseUnused("AddNewElement"); }
 void TSerializeList::LoadFromDB(TSQLConnection*) { raiseUnused("LoadFromDB"); }
@@ -115,14 +116,6 @@ void TSerializeList::RenewBase(TSQLConnection*) { raiseUnused("RenewBase"); }
 bool TSerializeList::ExistDB(TSQLConnection*) { raiseUnused("ExistDB"); }
 
 QString TSerializeList::GetItemName(int index) const { return Items(index)->ClassName(); }
-
-void TSerializeList::TreeView(QTreeWidget* tree, QTreeWidgetItem* node)
-{
-    auto* item = node != nullptr ? new QTreeWidgetItem(node) : new QTreeWidgetItem(tree);
-    item->setText(0, ClassName());
-    for (TSerializeList* child : FItems)
-        child->TreeView(tree, item);
-}
 
 QString TSerializeList::FormatObjectError(const QString& method, const QString& message) const
 {
@@ -141,8 +134,16 @@ QString TSerializeList::FormatParseError(const TXmlParseError& error)
 
 QString TSerializeList::ToWide(const QString& text)
 {
+    // Characters that survive the trip through code page 1251 unchanged.
+    static const std::bitset<0x10000> held = [] {
+        std::bitset<0x10000> set;
+        for (int code = 0; code < 256; ++code)
+            set.set(FromCp1251(QByteArray(1, char(code))).at(0).unicode());
+        set.reset(0xFFFD);
+        return set;
+    }();
     for (QChar c : text)
-        if (c.unicode() >= 0x80)
+        if (!held.test(c.unicode()))
             return FromCp1251(ToCp1251(text));
     return text;
 }

@@ -5,11 +5,32 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/signalfd.h>
+
+namespace {
+// The embedded database engine catches SIGINT and SIGTERM for itself and keeps
+// the process running. Both are blocked in every thread (the engine's threads
+// inherit the mask) and read here instead, to end the host through its event loop.
+void QuitOnSignals()
+{
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const int fd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+}
+}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvant"));
+    QuitOnSignals();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Host of the Quorvant task modules"));

@@ -6,12 +6,31 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 #include <climits>
 #include <memory>
 
 namespace {
 
-const xmlChar* xml(const QByteArray& utf8) { return reinterpret_cast<const xmlChar*>(utf8.constData()); }
+// UTF-8 of a text for one libxml2 call; names and short values stay off the heap.
+class Utf8 {
+public:
+    explicit Utf8(const QString& text)
+    {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        FBytes.resize(encoder.requiredSpace(text.size()) + 1);
+        const qsizetype length = encoder.appendToBuffer(FBytes.data(), text) - FBytes.data();
+        FBytes.resize(length + 1);
+        FBytes[length] = 0;
+    }
+    const xmlChar* Data() const { return reinterpret_cast<const xmlChar*>(FBytes.constData()); }
+    int Size() const { return int(FBytes.size() - 1); }
+
+private:
+    QVarLengthArray<char, 256> FBytes;
+};
 
 QString fromXml(const xmlChar* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
 
@@ -161,8 +180,8 @@ QString TXmlNode::Text() const
 
 void TXmlNode::SetText(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    xmlNode* node = checked(xmlNewDocTextLen(FNode->doc, xml(utf8), int(utf8.size())));
+    const Utf8 utf8(text);
+    xmlNode* node = checked(xmlNewDocTextLen(FNode->doc, utf8.Data(), utf8.Size()));
     xmlNode* old = FNode->children;
     FNode->children = FNode->last = nullptr;
     while (old != nullptr) {
@@ -180,20 +199,18 @@ TXmlNode TXmlNode::NextSibling() const { return TXmlNode(FNode->next); }
 
 TXmlNode TXmlNode::AppendElement(const QString& name)
 {
-    const QByteArray utf8 = name.toUtf8();
-    return TXmlNode(appendLast(FNode, checked(xmlNewDocNode(FNode->doc, nullptr, xml(utf8), nullptr))));
+    return TXmlNode(appendLast(FNode, checked(xmlNewDocNode(FNode->doc, nullptr, Utf8(name).Data(), nullptr))));
 }
 
 void TXmlNode::AppendText(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    appendLast(FNode, checked(xmlNewDocTextLen(FNode->doc, xml(utf8), int(utf8.size()))));
+    const Utf8 utf8(text);
+    appendLast(FNode, checked(xmlNewDocTextLen(FNode->doc, utf8.Data(), utf8.Size())));
 }
 
 void TXmlNode::AppendComment(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    appendLast(FNode, checked(xmlNewDocComment(FNode->doc, xml(utf8))));
+    appendLast(FNode, checked(xmlNewDocComment(FNode->doc, Utf8(text).Data())));
 }
 
 TXmlNode TXmlNode::RemoveChild(TXmlNode child)
@@ -207,8 +224,13 @@ TXmlNode TXmlNode::RemoveChild(TXmlNode child)
 
 std::optional<QString> TXmlNode::Attribute(const QString& name) const
 {
-    const QByteArray utf8 = name.toUtf8();
-    xmlChar* value = xmlGetNoNsProp(FNode, xml(utf8));
+    const Utf8 utf8(name);
+    const xmlAttr* attribute = xmlHasNsProp(FNode, utf8.Data(), nullptr);
+    // The common value of one text node is read in place.
+    if (attribute != nullptr && attribute->type == XML_ATTRIBUTE_NODE && attribute->children != nullptr
+        && attribute->children->next == nullptr && attribute->children->type == XML_TEXT_NODE)
+        return fromXml(attribute->children->content);
+    xmlChar* value = xmlGetNoNsProp(FNode, utf8.Data());
     if (value == nullptr)
         return std::nullopt;
     return takeXml(value);
@@ -216,12 +238,15 @@ std::optional<QString> TXmlNode::Attribute(const QString& name) const
 
 void TXmlNode::SetAttribute(const QString& name, const QString& value)
 {
-    const QByteArray utf8Name = name.toUtf8();
-    const QByteArray utf8Value = value.toUtf8();
-    checked(xmlSetNsProp(FNode, nullptr, xml(utf8Name), xml(utf8Value)));
+    checked(xmlSetNsProp(FNode, nullptr, Utf8(name).Data(), Utf8(value).Data()));
 }
 
-TXmlDocument::TXmlDocument() { Reset(checked(xmlNewDoc(BAD_CAST "1.0"))); }
+TXmlDocument::TXmlDocument()
+{
+    Reset(checked(xmlNewDoc(BAD_CAST "1.0")));
+    // Element and attribute names repeat in every record: keep one copy each.
+    FDoc->dict = checked(xmlDictCreate());
+}
 
 TXmlDocument::~TXmlDocument() { Reset(nullptr); }
 
@@ -246,8 +271,7 @@ TXmlNode TXmlDocument::DocumentElement() const { return TXmlNode(xmlDocGetRootEl
 
 TXmlNode TXmlDocument::CreateDocumentElement(const QString& name)
 {
-    const QByteArray utf8 = name.toUtf8();
-    xmlNode* root = checked(xmlNewDocNode(FDoc, nullptr, xml(utf8), nullptr));
+    xmlNode* root = checked(xmlNewDocNode(FDoc, nullptr, Utf8(name).Data(), nullptr));
     if (xmlNode* old = xmlDocSetRootElement(FDoc, root))
         xmlFreeNode(old);
     return TXmlNode(root);

@@ -23,7 +23,7 @@ INSERT INTO MESJS (MES, NAI) VALUES (10, 'Октябрь');
 INSERT INTO MESJS (MES, NAI) VALUES (11, 'Ноябрь');
 INSERT INTO MESJS (MES, NAI) VALUES (12, 'Декабрь');
 
-INSERT INTO KOD_STR (KOD_STR, NAIM_STR) VALUES (1, 'Жилой комплекс Северный');
+INSERT INTO KOD_STR (KOD_STR, NAIM_STR) VALUES (1, 'Жилой комплекс ''Северный''');
 INSERT INTO KOD_STR (KOD_STR, NAIM_STR) VALUES (2, 'Школа на 550 мест в мкр. Заречный');
 INSERT INTO KOD_STR (KOD_STR, NAIM_STR) VALUES (3, 'Капитальный ремонт жилого фонда');
 INSERT INTO KOD_STR (KOD_STR, NAIM_STR) VALUES (4, 'Склад горюче-смазочных материалов');

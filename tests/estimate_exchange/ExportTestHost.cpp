@@ -49,6 +49,9 @@ ExportHostTest::ExportHostTest()
 {
     HostApplication.SetUiService(&Ui);
     HostApplication.SetMainForm(Host.get());
+    // Even a window made without MyMDIWindow reaches only the scripted service.
+    Application = &HostApplication;
+    Host->show();
     Db.Configure(HostConnection);
 }
 
@@ -57,6 +60,7 @@ ExportHostTest::~ExportHostTest()
     // The windows in the work area go with the host's main form.
     Host.reset();
     ProcessDeletes();
+    frmExport = nullptr;
     Application = FSavedApplication;
 }
 

@@ -3,6 +3,7 @@
 // answers the log, right and PMK messages, its own application object with
 // the scripted UI service, and a connection to a fresh copy of the demo
 // database.
+#include "Combobox.h"
 #include "Forms.h"
 #include "ScriptedUi.h"
 #include "SqlExpr.h"
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QMdiArea>
 #include <QSet>
+#include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -65,8 +67,8 @@ private:
 // The kind of document, chosen as the user does.
 void ChooseKind(TfrmExport& window, int kind);
 // Picks the item with this text as the user does; fails the test when absent.
-void Choose(class TComboBox* box, const QString& text);
+void Choose(TComboBox* box, const QString& text);
 QStringList Items(const TComboBox* box);
 // Captions of the list in display order.
 QStringList Captions(const TfrmExport& window);
-class QTreeWidgetItem* FindItem(const TfrmExport& window, const QString& caption);
+QTreeWidgetItem* FindItem(const TfrmExport& window, const QString& caption);

@@ -6,10 +6,9 @@
 #include "ScriptedUi.h"
 #include "TestRecords.h"
 
-#include <gtest/gtest.h>
-#include <ostream>
+#include "QtPrinters.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include <gtest/gtest.h>
 
 class SerializeTest : public ::testing::Test {
 protected:
