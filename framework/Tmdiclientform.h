@@ -7,4 +7,7 @@ class TMDIClientForm : public TForm {
     Q_OBJECT
 public:
     TMDIClientForm(TApplication* owner, TForm* hostMainForm);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

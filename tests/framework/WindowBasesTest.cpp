@@ -22,9 +22,10 @@ private:
     QMdiArea* FArea;
 };
 
+// Like every module window, it gets its size after the base has placed it.
 class ModuleWindow : public TMDIClientForm {
 public:
-    using TMDIClientForm::TMDIClientForm;
+    ModuleWindow(TApplication* owner, TForm* host) : TMDIClientForm(owner, host) { setFixedSize(300, 200); }
 };
 
 void ProcessDeferredDeletes()
@@ -41,6 +42,23 @@ TEST(MDIClientForm, SitsInTheHostsMdiClientWindowBeforeItIsShown)
     EXPECT_EQ(GetParent(window->Handle()), host.ClientHandle());
     ASSERT_EQ(host.Area()->subWindowList().size(), 1);
     EXPECT_EQ(host.Area()->subWindowList().first()->widget(), window);
+}
+
+TEST(MDIClientForm, ItsMdiFrameTakesTheSizeTheFormWasGiven)
+{
+    MdiMainForm host;
+    host.resize(800, 600);
+    host.Show();
+    TApplication owner;
+    auto* window = new ModuleWindow(&owner, &host);
+    QMdiSubWindow* frame = host.Area()->subWindowList().first();
+    // A module that centres its frame before it is shown keeps it centred.
+    const QPoint centre = host.Area()->viewport()->rect().center();
+    frame->move(centre - frame->rect().center());
+    window->Show();
+    EXPECT_EQ(window->size(), QSize(300, 200));
+    EXPECT_TRUE(frame->contentsRect().contains(window->geometry())) << frame->width() << "x" << frame->height();
+    EXPECT_LE((frame->geometry().center() - centre).manhattanLength(), 1);
 }
 
 TEST(ProgressForm, LayoutOfANewWindow)
