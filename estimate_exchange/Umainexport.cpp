@@ -151,6 +151,7 @@ void TfrmExport::ConnectHandlers()
     connect(sbObject, &QToolButton::clicked, this, on([this] { sbSpeedButsClick(sbObject); }));
     connect(bbClear, &QPushButton::clicked, this, on([this] { bbClearClick(); }));
     connect(bbShowAll, &QPushButton::clicked, this, on([this] { bbShowAllClick(); }));
+    connect(bbExport, &QPushButton::clicked, this, on([this] { bbExportClick(); }));
     connect(bbCancel, &QPushButton::clicked, this, on([this] { bbCancelClick(); }));
     connect(sbFileImport, &QToolButton::clicked, this, on([this] { sbFileImportClick(); }));
     connect(N1, &QAction::triggered, this, on([this] { N1Click(); }));

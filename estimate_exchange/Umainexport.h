@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+class sm_all;
+
 class TfrmExport : public TMDIClientForm {
     Q_OBJECT
 public:
@@ -114,10 +116,20 @@ public:
     void N2Click();
     void sbFileImportClick();
 
+    // The export run.
+    void bbExportClick();
+    void CollectChecked();
+    void EnableButtons(bool enabled);
+    void UncheckAll();
+    // Fills what it can of the root's header; a failure leaves the rest empty.
+    void FillExportHeader();
+
     // The kind of the listed documents (SM_ITOG.AKT_SM): 1 estimates, 2 acts.
     int FDocKind = 0;
     // Keys of the checked documents, collected by the export.
     TStringList FCheckedNsm;
+    // The tree of the export that is running; none between runs.
+    sm_all* FExportRoot = nullptr;
     QString FUserPMK;
     TTransactionDesc FTransDesc;
     TSearchFilter FFilter;

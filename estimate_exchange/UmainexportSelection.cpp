@@ -66,8 +66,7 @@ void TfrmExport::N1Click()
 
 void TfrmExport::N2Click()
 {
-    for (int index = 0; index < listSmet->topLevelItemCount(); ++index)
-        listSmet->topLevelItem(index)->setCheckState(0, Qt::Unchecked);
+    UncheckAll();
 }
 
 void TfrmExport::sbFileImportClick()

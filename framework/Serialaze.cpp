@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -45,6 +46,30 @@ QString variantText(const QVariant& value)
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return value.toString();
     }
+}
+
+// Reads a plain decimal ("12", "-0.5") straight away; false sends the text to
+// the class library's conversion, which knows blanks, exponents and errors.
+bool readPlainDecimal(const QString& text, double& number)
+{
+    char buffer[32];
+    const qsizetype length = text.size();
+    if (length == 0 || length > qsizetype(sizeof buffer))
+        return false;
+    bool digits = false;
+    bool point = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (c != u'-' || i != 0)
+            return false;
+        buffer[i] = char(c);
+    }
+    const auto [end, error] = std::from_chars(buffer, buffer + length, number);
+    return digits && error == std::errc() && end == buffer + length;
 }
 
 // Code of a character of an 8-bit text.
@@ -303,7 +328,8 @@ void TSerializeList::SetValueFromText(const TPropertyInfo& property, const std::
     if (property.Kind == TPropertyKind::Integer || property.Kind == TPropertyKind::Float) {
         if (!value)
             throw Exception(QStringLiteral("Could not convert variant of type (Null) into type (String)"));
-        number = StrToFloat(Trim(*value).isEmpty() ? QStringLiteral("0") : *value);
+        if (!readPlainDecimal(*value, number))
+            number = StrToFloat(Trim(*value).isEmpty() ? QStringLiteral("0") : *value);
     }
     if (!value)
         return;

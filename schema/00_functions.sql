@@ -2,28 +2,23 @@
 
 SET TERM ^ ;
 
--- substr(s, start[, count]): characters of s from start (1-based; 0 counts as 1,
--- a negative start counts from the end), count of them or all the rest.
--- NULL in gives NULL out; a start past the end gives the empty text.
-CREATE FUNCTION substr(s VARCHAR(8191), start_pos INTEGER, char_count INTEGER = NULL)
+-- substr(s, from_pos[, to_pos]): the characters of s from from_pos up to, but
+-- not including, to_pos (1-based), or all the rest; positions past the end are
+-- clipped. The renumbering statements rely on the end being exclusive:
+-- substr(k,1,len(k)-1) drops the last character. NULL in gives NULL out.
+CREATE FUNCTION substr(s VARCHAR(8191), from_pos INTEGER, to_pos INTEGER = NULL)
 RETURNS VARCHAR(8191)
 AS
-DECLARE VARIABLE total INTEGER;
 BEGIN
-  IF (s IS NULL OR start_pos IS NULL) THEN
+  IF (s IS NULL OR from_pos IS NULL) THEN
     RETURN NULL;
-  total = CHAR_LENGTH(s);
-  IF (start_pos = 0) THEN
-    start_pos = 1;
-  IF (start_pos < 0) THEN
-    start_pos = total + start_pos + 1;
-  IF (start_pos < 1 OR start_pos > total) THEN
+  IF (from_pos < 1) THEN
+    from_pos = 1;
+  IF (to_pos IS NULL) THEN
+    RETURN SUBSTRING(s FROM from_pos);
+  IF (to_pos <= from_pos) THEN
     RETURN '';
-  IF (char_count IS NULL) THEN
-    RETURN SUBSTRING(s FROM start_pos);
-  IF (char_count < 1) THEN
-    RETURN '';
-  RETURN SUBSTRING(s FROM start_pos FOR char_count);
+  RETURN SUBSTRING(s FROM from_pos FOR to_pos - from_pos);
 END^
 
 -- len(s): number of characters of s.

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <climits>
 
@@ -120,7 +121,8 @@ TEST_F(ReaderTest, FloatAttributes)
         const char* text;
         double value;
     } cases[] = {
-        {"0.5", 0.5}, {"1E-5", 0.00001}, {"-2.25", -2.25}, {"", 0}, {" ", 0}, {"1234567.125", 1234567.125}, {"5", 5},
+        {"0.5", 0.5}, {"1E-5", 0.00001}, {"-2.25", -2.25}, {"", 0},      {" ", 0}, {"1234567.125", 1234567.125},
+        {"5", 5},     {".5", 0.5},       {"-.5", -0.5},    {"1.", 1},    {"0.1", 0.1}, {"12345678901234567890123456789012345.5", 1.2345678901234568e34},
     };
     for (const auto& c : cases) {
         rec_root root;
@@ -141,6 +143,11 @@ TEST_F(ReaderTest, NumberFailures)
         {R"(kod=" 1 2 " sum="0")", "' 1 2 ' is not a valid floating point value"},
         {R"(sum="0")", "Could not convert variant of type (Null) into type (String)"},
         {R"(kod="1")", "Could not convert variant of type (Null) into type (String)"},
+        {R"(kod="-" sum="0")", "'-' is not a valid floating point value"},
+        {R"(kod="." sum="0")", "'.' is not a valid floating point value"},
+        {R"(kod="1-" sum="0")", "'1-' is not a valid floating point value"},
+        {R"(kod="1.2.3" sum="0")", "'1.2.3' is not a valid floating point value"},
+        {R"(kod="0" sum="1e")", "'1e' is not a valid floating point value"},
     };
     for (const auto& c : cases) {
         rec_root root;

@@ -1,7 +1,5 @@
 #include "SerializeFixture.h"
 
-#include <cmath>
-
 namespace {
 
 const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
@@ -101,6 +99,8 @@ TEST_F(SerializeTest, ValueTextsOfTheOtherKinds)
         // What code page 1251 cannot hold becomes "?".
         {QChar(0x4E2D), QChar(0x4E2D), QStringLiteral("a中b"), QVariant(QStringLiteral("中")), R"(ch="63" wch="20013" wide="a?b" var="?")"},
         {QLatin1Char(' '), QChar(0), QStringLiteral("x"), QVariant(-7), R"(ch="32" wch="0" wide="x" var="-7")"},
+        {QLatin1Char('1'), QChar(0xFFFF), QString(), QVariant(true), R"(ch="49" wch="65535" wide="" var="True")"},
+        {QLatin1Char('1'), QLatin1Char('1'), QString(), QVariant(1E-5), R"(ch="49" wch="49" wide="" var="1E-5")"},
     };
     for (const auto& c : cases) {
         rec_kinds kinds;

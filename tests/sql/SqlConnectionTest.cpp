@@ -162,14 +162,19 @@ TEST(SqlConnection, SchemaFunctionsSubstrAndLen)
         const char* expression;
         const char* value;
     } cases[] = {
-        {"substr('abcdef', 2, 3)", "bcd"},
+        {"substr('abcdef', 2, 4)", "bc"},
         {"substr('abcdef', 3)", "cdef"},
-        {"substr('abcdef', 0, 2)", "ab"},
-        {"substr('abcdef', -2)", "ef"},
+        {"substr('abcdef', 0, 3)", "ab"},
         {"substr('abcdef', 5, 10)", "ef"},
-        {"substr('abcdef', 7, 1)", ""},
+        {"substr('abcdef', 4, 4)", ""},
+        {"substr('abcdef', 7, 9)", ""},
         {"substr('Г-5Г', len('Г-5Г') - 2, len('Г-5Г') + 3)", "-5Г"},
         {"substr('М1-1', 2, len('М1-1') + 1)", "1-1"},
+        // The renumbering of correction codes: the last digit gets a leading zero.
+        {"substr('01-01-001-2',1,len('01-01-001-2')-1)||'-0'||substr('01-01-001-2',len('01-01-001-2'),len('01-01-001-2')+1)",
+         "01-01-001-02"},
+        {"substr('01-01-001-1Г',1,len('01-01-001-1Г')-1)||'0'||substr('01-01-001-1Г',len('01-01-001-1Г')-1,len('01-01-001-1Г')+2)",
+         "01-01-001-01Г"},
         {"len('Привет')", "6"},
         {"len('')", "0"},
         {"coalesce(substr(null, 1, 2), 'null')", "null"},

@@ -1,0 +1,94 @@
+// Writing the loaded rows: each correction once per run, then the links of
+// the rate codes its interval covers.
+#include "Umainform.h"
+#include "Uprogressform.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString IntervalText(const TPopravka& row)
+{
+    return QStringLiteral(": интервал - ") + row.Collection + u'-' + row.Section + QStringLiteral("- c ") + row.TableFrom
+           + QStringLiteral(" по ") + row.TableTo + QStringLiteral(" - c ") + row.ColumnFrom + QStringLiteral(" по ")
+           + row.ColumnTo + QStringLiteral(" поправка- ") + row.kod_popr;
+}
+
+void ShowCount(QLabel* label, int count)
+{
+    label->setText(IntToStr(count));
+    label->adjustSize();
+}
+
+const QString SeeLog = QStringLiteral("(см. quorvant.log).");
+
+} // namespace
+
+void TfrmMainForm::DeleteAllIntervals()
+{
+    TSQLQuery query(Database);
+    query.SetSQL(QStringLiteral("delete from gesn_popr"));
+    query.ExecSQL();
+    LogClient->SendInfo(QStringLiteral("Удалены все интервалы поправок."));
+}
+
+void TfrmMainForm::bbStartClick()
+{
+    bbStart->setEnabled(false);
+    bbClose->setEnabled(false);
+    if (chkDelete->isChecked()) {
+        try {
+            DeleteAllIntervals();
+        } catch (const Exception&) {
+            // Nothing was written: the window stays closable.
+            bbClose->setEnabled(true);
+            throw;
+        }
+    }
+    FWriting = true;
+    WriteRows();
+    FWriting = false;
+
+    bbClose->setEnabled(true);
+    mJournal->appendPlainText(QStringLiteral("Загрузка данных завершена!"));
+    LogClient->SendInfo(QStringLiteral("Загрузка данных завершена!"));
+}
+
+void TfrmMainForm::WriteRows()
+{
+    frmProgress = new TfrmProgress(nullptr);
+    frmProgress->Show();
+    for (QLabel* label : {frmProgress->lblFullCount, frmProgress->lblCaption, frmProgress->lblTmp})
+        label->show();
+    TProgressBar* bar = frmProgress->ProgressBar1;
+    bar->setRange(0, int(Rows.size()) * 10);
+    bar->Step = 10;
+    bar->setValue(0);
+    SavedCodes.Clear();
+    ShowCount(frmProgress->lblFullCount, int(Rows.size()));
+
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        TPopravka& row = *Rows[i];
+        try {
+            if (SavedCodes.IndexOf(row.kod_popr) < 0) {
+                row.SavePopravka(Database);
+                SavedCodes.Add(row.kod_popr);
+            }
+            row.SaveInterval(Database);
+            if (!row.Message.isEmpty()) {
+                mJournal->appendPlainText(row.Message + SeeLog);
+                LogClient->SendInfo(row.Message + IntervalText(row));
+            }
+        } catch (const Exception& e) {
+            mJournal->appendPlainText(QStringLiteral("Ошибка записи интервала в БД") + SeeLog);
+            LogClient->SendInfo(QStringLiteral("Ошибка записи интервала в БД") + IntervalText(row)
+                                + QStringLiteral(". Сообщение - ") + e.Message());
+        }
+        ShowCount(frmProgress->lblCount, int(i) + 1);
+        bar->StepIt();
+        QCoreApplication::processEvents();
+    }
+    frmProgress->hide();
+    delete frmProgress;
+    frmProgress = nullptr;
+}

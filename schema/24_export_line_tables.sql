@@ -1,0 +1,210 @@
+/* What the lines of an exported estimate read besides SM_AKT: accruals, stored
+   machines and materials, the reference tables of the norms' prices, the
+   regional price catalogues with their indexes, and the limited costs.
+   The rate tables themselves (KOD_TABL, MASH, CNIR, NOM_MASH, NOM_MAT,
+   KOD_OKP) come with the update tables; KOD_OKP.KOD_MP, the representative
+   material of an OKP group, is added by the demo of the export lines.
+   SM_MASH.RASXOD_F and SM_MAT.RASXOD_F/K_PEREH, K_INDEX.ID_REG_KAT and
+   SM_LIM.NNN with its figures belong to newer databases; tests that need an
+   older one drop them from their copy. */
+
+/* Accruals of a priced line */
+CREATE TABLE SM_CALCUL (
+  NNN          INTEGER NOT NULL,
+  KOD_NACH     INTEGER,
+  PROC_NACH    DOUBLE PRECISION,
+  RUB_NACH     DOUBLE PRECISION,
+  PRIZ_UROVEN  INTEGER,
+  OTP_CENA     DOUBLE PRECISION
+);
+
+/* Machines stored for a line */
+CREATE TABLE SM_MASH (
+  NNN           INTEGER NOT NULL,
+  KOD_MASHIN_F  VARCHAR(30),
+  KOD_MASHIN_N  VARCHAR(30),
+  NAIM_MASH     VARCHAR(1000),
+  RASXOD        DOUBLE PRECISION,
+  K_RASXOD      DOUBLE PRECISION,
+  INDEX_MASH    DOUBLE PRECISION,
+  CENA_BAZ      DOUBLE PRECISION,
+  CENA_TEK      DOUBLE PRECISION,
+  ZARP_BAZ      DOUBLE PRECISION,
+  ZARP_TEK      DOUBLE PRECISION,
+  PR_KOR        VARCHAR(5),
+  RASXOD_F      DOUBLE PRECISION
+);
+
+/* Materials stored for a line */
+CREATE TABLE SM_MAT (
+  NNN         INTEGER NOT NULL,
+  KOD_SNIR_F  VARCHAR(30),
+  KOD_SNIR_N  VARCHAR(30),
+  KOD_OKP     VARCHAR(30),
+  NAIM_SNIR   VARCHAR(1000),
+  RASXOD      DOUBLE PRECISION,
+  K_RASXOD    DOUBLE PRECISION,
+  CENA_TEK    DOUBLE PRECISION,
+  CENA_BAZ    DOUBLE PRECISION,
+  PR_KOR      VARCHAR(5),
+  RASXOD_F    DOUBLE PRECISION,
+  K_PEREH     DOUBLE PRECISION
+);
+
+/* Representative materials with their base prices */
+CREATE TABLE NOM_MATP (
+  KOD_MATP   VARCHAR(30) NOT NULL PRIMARY KEY,
+  NAIM_MATP  VARCHAR(250),
+  SM_ZENA    DOUBLE PRECISION
+);
+
+/* Units of measure */
+CREATE TABLE TEDIZ (
+  TED_KOD  VARCHAR(30) NOT NULL PRIMARY KEY,
+  TED_NAI  VARCHAR(100)
+);
+
+/* Regions, their zones and the catalogue models */
+CREATE TABLE NOM_GOR (
+  GOR_KOD  INTEGER NOT NULL PRIMARY KEY,
+  GOR_NAI  VARCHAR(100)
+);
+
+CREATE TABLE KOD_ZONA (
+  GOR_KOD    INTEGER NOT NULL,
+  KOD_ZONA   INTEGER NOT NULL,
+  NAIM_ZONA  VARCHAR(100),
+  PRIMARY KEY (GOR_KOD, KOD_ZONA)
+);
+
+CREATE TABLE K_MODEL (
+  KOD_MODEL   INTEGER NOT NULL PRIMARY KEY,
+  NAIM_MODEL  VARCHAR(100)
+);
+
+/* Regional price catalogues: a price level of a region, zone and model, with
+   the level of its base catalogue (model 0) and the rates of both. */
+CREATE TABLE K_INDEX (
+  ID_REG_KAT   INTEGER,
+  GOD          INTEGER NOT NULL,
+  MES          INTEGER NOT NULL,
+  GOROD        INTEGER NOT NULL,
+  ZONA         INTEGER NOT NULL,
+  MODEL        INTEGER NOT NULL,
+  BAZ_GOD      INTEGER,
+  BAZ_MES      INTEGER,
+  BAZ_GOROD    INTEGER,
+  BAZ_ZONA     INTEGER,
+  NAIM_GOR     VARCHAR(100),
+  K_ZP         DOUBLE PRECISION,
+  I_ZP         DOUBLE PRECISION,
+  V_NAKL       INTEGER,
+  PR_OBR       DOUBLE PRECISION,
+  VID_ST       INTEGER,
+  PR_NAKL      DOUBLE PRECISION,
+  V_PRIB       INTEGER,
+  PR_PRIB      DOUBLE PRECISION,
+  BAZ_V_NAKL   INTEGER,
+  BAZ_PR_OBR   DOUBLE PRECISION,
+  BAZ_VID_ST   INTEGER,
+  BAZ_PR_NAKL  DOUBLE PRECISION,
+  BAZ_V_PRIB   INTEGER,
+  BAZ_PR_PRIB  DOUBLE PRECISION,
+  PRIMARY KEY (GOD, MES, GOROD, ZONA, MODEL)
+);
+
+/* Current indexes of representative machines and materials of a catalogue:
+   newer databases find them by ID_REG_KAT, older ones by the catalogue key. */
+CREATE TABLE IND_MASH (
+  ID_REG_KAT  INTEGER,
+  GOD         INTEGER,
+  MES         INTEGER,
+  GOROD       INTEGER,
+  ZONA        INTEGER,
+  MODEL       INTEGER,
+  KOD_MASHP   VARCHAR(30) NOT NULL,
+  TEK_ZENA    DOUBLE PRECISION,
+  TEK_IND     DOUBLE PRECISION,
+  BAZ_CENA    DOUBLE PRECISION,
+  ZARPLATA    DOUBLE PRECISION,
+  TERR_KOEFF  DOUBLE PRECISION
+);
+
+CREATE TABLE IND_MAT (
+  ID_REG_KAT  INTEGER,
+  GOD         INTEGER,
+  MES         INTEGER,
+  GOROD       INTEGER,
+  ZONA        INTEGER,
+  MODEL       INTEGER,
+  KOD_MATP    VARCHAR(30) NOT NULL,
+  TEK_ZENA    DOUBLE PRECISION,
+  TEK_IND     DOUBLE PRECISION,
+  SM_ZENA     DOUBLE PRECISION
+);
+
+/* Base prices of representative machines and materials at a price level */
+CREATE TABLE MASH_REG (
+  GOD         INTEGER NOT NULL,
+  MES         INTEGER NOT NULL,
+  GOROD       INTEGER NOT NULL,
+  ZONA        INTEGER NOT NULL,
+  MODEL       INTEGER NOT NULL,
+  KOD_MASHP   VARCHAR(30) NOT NULL,
+  BAZ_CENA    DOUBLE PRECISION,
+  ZARPLATA    DOUBLE PRECISION,
+  TERR_KOEFF  DOUBLE PRECISION
+);
+
+CREATE TABLE MAT_REG (
+  GOD       INTEGER NOT NULL,
+  MES       INTEGER NOT NULL,
+  GOROD     INTEGER NOT NULL,
+  ZONA      INTEGER NOT NULL,
+  MODEL     INTEGER NOT NULL,
+  KOD_MATP  VARCHAR(30) NOT NULL,
+  SM_ZENA   DOUBLE PRECISION
+);
+
+/* Limited costs of a document. The eight amounts ZARP_OS ... TRUD_MASH are
+   the older layout; NNN and the columns after it the extended one. */
+CREATE TABLE SM_LIM (
+  NSM          INTEGER NOT NULL,
+  SM_DOP       INTEGER NOT NULL,
+  KOD_ZATR     NUMERIC(10,2) NOT NULL,
+  NAIM_ZATR    VARCHAR(250),
+  SS_DOCUM     VARCHAR(250),
+  VARIANT      INTEGER,
+  ZARP_OS      DOUBLE PRECISION,
+  EKS          DOUBLE PRECISION,
+  ZARP_MASH    DOUBLE PRECISION,
+  MAT          DOUBLE PRECISION,
+  TRUD         DOUBLE PRECISION,
+  VSEGO        DOUBLE PRECISION,
+  NAKL         DOUBLE PRECISION,
+  TRUD_MASH    DOUBLE PRECISION,
+  NNN          INTEGER,
+  S_KOD        VARCHAR(30),
+  F_STR        VARCHAR(250),
+  F_MONTAG     VARCHAR(250),
+  F_PROCH      VARCHAR(250),
+  F_OBORUD     VARCHAR(250),
+  F_STR_OT     VARCHAR(250),
+  F_MONTAG_OT  VARCHAR(250),
+  F_PROCH_OT   VARCHAR(250),
+  F_OBORUD_OT  VARCHAR(250),
+  STROIT       DOUBLE PRECISION,
+  OBORUD       DOUBLE PRECISION,
+  MONTAG       DOUBLE PRECISION,
+  PROCHIE      DOUBLE PRECISION,
+  S_ZARPL      DOUBLE PRECISION,
+  M_ZARPL      DOUBLE PRECISION,
+  Z_STR        DOUBLE PRECISION,
+  Z_PROCH      DOUBLE PRECISION,
+  Z_MONTAG     DOUBLE PRECISION,
+  Z_OBORUD     DOUBLE PRECISION,
+  Z_STR_OT     DOUBLE PRECISION,
+  Z_MONTAG_OT  DOUBLE PRECISION,
+  Z_PROCH_OT   DOUBLE PRECISION,
+  Z_OBORUD_OT  DOUBLE PRECISION
+);

@@ -1,0 +1,178 @@
+// Deletion by correction code, the statement files and the journal menu.
+#include "UpdateTestHost.h"
+
+#include "Cp1251.h"
+#include "HostContract.h"
+#include "Unit1.h"
+
+#include <QFile>
+
+namespace {
+
+class MaintenanceTest : public UpdateHostTest {
+protected:
+    QByteArray ReadBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(MaintenanceTest, DeletingACodeRemovesItFromEveryWork)
+{
+    Execute("insert into kod_tabl (kod_pvr, n_tabl, kod_tabl) values ('75-01-001', 5, '01-01-001-01')");
+    TFormUpdate& window = StartWindow();
+    window.EdKodPopr->setText("01-01-001-01");
+
+    window.BtnFind->click();
+
+    EXPECT_EQ(Rows("select count(*) from kod_tabl where kod_tabl = '01-01-001-01'"), QList<QStringList>{{"0"}});
+    EXPECT_EQ(Rows("select count(*) from kod_tabl where kod_tabl = '01-01-001-2'"), QList<QStringList>{{"1"}});
+    EXPECT_EQ(Lines(window.MemoLog), QStringList{"Удалили поправку из базы 01-01-001-01"});
+    EXPECT_TRUE(Lines(window.MemoDelete).isEmpty());
+    EXPECT_EQ(Host->Log, (QList<HostLogLine>{{llInfo, "Удалили поправку из базы 01-01-001-01"}}));
+    EXPECT_TRUE(MessageBoxes().isEmpty());
+}
+
+TEST_F(MaintenanceTest, AnUnknownCodeIsReportedAndNothingDeleted)
+{
+    TFormUpdate& window = StartWindow();
+    for (const QString code : {"", "01-01-001", "99-99-999-99"}) {
+        SCOPED_TRACE(code.toStdString());
+        Ui.ClearCalls();
+        window.EdKodPopr->setText(code);
+        window.BtnFind->click();
+        ASSERT_EQ(MessageBoxes().size(), 1);
+        EXPECT_EQ(MessageBoxes().first().Text, "Данной расценки не существует в базе");
+        EXPECT_EQ(MessageBoxes().first().Caption, "Внимание!");
+        EXPECT_EQ(MessageBoxes().first().Flags, MB_OK | MB_ICONERROR);
+    }
+    EXPECT_TRUE(Lines(window.MemoLog).isEmpty());
+    EXPECT_EQ(Rows("select count(*) from kod_tabl where kod_pvr = '01-01-001'"), QList<QStringList>{{"2"}});
+}
+
+TEST_F(MaintenanceTest, StatementFileRunsEveryStatementEndedByACaret)
+{
+    const QString path = WriteFile("delete.sql", "delete from cnir where kod_pvr='75-01-001'^\r\n"
+                                                 "delete from mash\r\n where kod_pvr='01-01-001'^\r\n"
+                                                 "^\r\n"
+                                                 "update kod_sbor set naim_sb = ':x' where kod_sb = 1^\r\n"
+                                                 "delete from kod_tabl where kod_pvr='01-01-001'\r\n");
+    TFormUpdate& window = StartWindow();
+    Ui.AnswerFileDialog(path);
+
+    window.BitBtn1->click();
+    window.BitBtn2->click();
+
+    const QList<UiCall> dialogs = Ui.CallsOf(UiCallKind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.first().FileRequest.Filter, "(*.sql)|*.sql");
+    EXPECT_FALSE(dialogs.first().FileRequest.Save);
+    EXPECT_EQ(window.Edit1->text(), path);
+    const QStringList lines = Lines(window.MemoDelete);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "Удалили расценку '75-01-001'");
+    EXPECT_EQ(lines[1], "Удалили расценку '01-01-001'");
+    EXPECT_TRUE(lines[2].startsWith("Ошибка при удалиление расценки  ")) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Удалили расценку ");
+    EXPECT_EQ(lines[4], "Удаление завершенно!!!! ");
+    EXPECT_EQ(HostLines(Host->Log, llError), QStringList{lines[2]});
+    EXPECT_EQ(HostLines(Host->Log, llInfo).size(), 4);
+    EXPECT_EQ(Rows("select count(*) from cnir where kod_pvr = '75-01-001'"), QList<QStringList>{{"0"}});
+    EXPECT_EQ(Rows("select count(*) from mash where kod_pvr = '01-01-001'"), QList<QStringList>{{"0"}});
+    EXPECT_EQ(Rows("select naim_sb from kod_sbor where kod_sb = 1"), QList<QStringList>{{":x"}});
+    // The statement after the last caret is not run.
+    EXPECT_EQ(Rows("select count(*) from kod_tabl where kod_pvr = '01-01-001'"), QList<QStringList>{{"2"}});
+    EXPECT_TRUE(Lines(window.MemoLog).isEmpty());
+}
+
+TEST_F(MaintenanceTest, WithoutAChosenFileOnlyTheEndIsJournalled)
+{
+    TFormUpdate& window = StartWindow();
+
+    window.BitBtn2->click();
+
+    EXPECT_EQ(Lines(window.MemoDelete), QStringList{"Удаление завершенно!!!! "});
+    EXPECT_EQ(window.SQLConnect.Trace().size(), 1);
+}
+
+TEST_F(MaintenanceTest, LineFileRunsEveryLineAndJournalsOnlyFailures)
+{
+    const QString path = WriteFile("lines.txt", "update kod_sbor set naim_sb = 'Один' where kod_sb = 1\r\n"
+                                                "\r\n"
+                                                "bad statement\r\n"
+                                                "update kod_sbor set vid_rab = 'М' where kod_sb = 75\r\n");
+    TFormUpdate& window = StartWindow();
+    Ui.AnswerFileDialog(path);
+
+    window.BitBtn4->click();
+    window.BitBtn3->click();
+
+    EXPECT_EQ(Ui.CallsOf(UiCallKind::FileDialog).first().FileRequest.Filter, "(*.txt)|*.txt");
+    EXPECT_EQ(window.Edit2->text(), path);
+    const QStringList lines = Lines(window.MemoLog2);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Идет загрузка из файла " + path);
+    EXPECT_TRUE(lines[1].startsWith("Ошибка при выполнении строчки  ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("Ошибка при выполнении строчки bad statement ")) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Выполнение обновлений завершено!");
+    EXPECT_EQ(HostLines(Host->Log, llError), lines.mid(1, 2));
+    EXPECT_TRUE(HostLines(Host->Log, llInfo).isEmpty());
+    EXPECT_EQ(Rows("select naim_sb, vid_rab from kod_sbor where kod_sb in (1, 75) order by kod_sb"),
+              (QList<QStringList>{{"Один", "С"}, {"Сборник 75. Отделочные работы", "М"}}));
+}
+
+TEST_F(MaintenanceTest, UnreadableLineFileStopsBeforeAnyLine)
+{
+    TFormUpdate& window = StartWindow();
+    window.Edit2->setText(Files.filePath("none.txt"));
+
+    window.BitBtn3->click();
+
+    EXPECT_TRUE(Lines(window.MemoLog2).isEmpty());
+    ASSERT_EQ(MessageBoxes().size(), 1);
+    EXPECT_TRUE(MessageBoxes().first().Text.startsWith("Cannot open file"));
+}
+
+TEST_F(MaintenanceTest, SavedJournalIsTheFirstTabsJournalInCodePage1251)
+{
+    TFormUpdate& window = StartWindow();
+    window.MemoLog->appendPlainText("Первая строка");
+    window.MemoLog2->appendPlainText("Другой журнал");
+    const QString journal = Files.filePath("journal");
+    Ui.AnswerFileDialog(journal);
+
+    window.N1->trigger();
+
+    const QString report = "Сохранили диагностику в файл " + journal + ".txt";
+    EXPECT_EQ(Lines(window.MemoLog), (QStringList{"Первая строка", report}));
+    EXPECT_EQ(Host->Log, (QList<HostLogLine>{{llInfo, report}}));
+    EXPECT_EQ(ReadBytes(journal + ".txt"), ToCp1251("Первая строка\r\n" + report));
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(Ui.CallsOf(UiCallKind::FileDialog).first().FileRequest.Filter, "(*.txt)|*.txt");
+    EXPECT_TRUE(Ui.CallsOf(UiCallKind::FileDialog).first().FileRequest.Save);
+
+    // Choosing the saved file again writes beside it; a cancelled dialog does nothing.
+    const QByteArray saved = ReadBytes(journal + ".txt");
+    Ui.AnswerFileDialog(journal + ".txt");
+    window.N1->trigger();
+    EXPECT_EQ(ReadBytes(journal + ".txt"), saved);
+    EXPECT_TRUE(QFile::exists(journal + ".txt.txt"));
+    window.N1->trigger();
+    EXPECT_EQ(Lines(window.MemoLog).size(), 3);
+}
+
+TEST_F(MaintenanceTest, ClearingEmptiesOnlyTheFirstTabsJournal)
+{
+    TFormUpdate& window = StartWindow();
+    window.MemoLog->appendPlainText("строка");
+    window.MemoLog2->appendPlainText("строка третьей вкладки");
+
+    window.N2->trigger();
+
+    EXPECT_EQ(Lines(window.MemoLog), QStringList{"Очистили журнал"});
+    EXPECT_EQ(Lines(window.MemoLog2), QStringList{"строка третьей вкладки"});
+    EXPECT_TRUE(Host->Log.isEmpty());
+}
+
+} // namespace
