@@ -92,12 +92,36 @@ QSqlDatabase TSQLConnection::QtDatabase()
     return QSqlDatabase::database(FQtName, false);
 }
 
+void TSQLConnection::RunStatement(const std::function<void(QSqlDatabase&)>& work)
+{
+    QSqlDatabase db = QtDatabase();
+    if (FInTransaction) {
+        work(db);
+        return;
+    }
+    if (!db.transaction())
+        raiseDatabaseError(db.lastError());
+    try {
+        work(db);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        raiseDatabaseError(error);
+    }
+}
+
 void TSQLConnection::ExecuteDirect(const QString& sql)
 {
-    QSqlQuery query(QtDatabase());
     AppendTrace(sql);
-    if (!query.exec(sql))
-        raiseDatabaseError(query.lastError());
+    RunStatement([&sql](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            raiseDatabaseError(query.lastError());
+    });
 }
 
 void TSQLConnection::StartTransaction(const TTransactionDesc&)
@@ -269,21 +293,24 @@ void TSQLQuery::Open()
 {
     if (FActive)
         return;
-    QSqlQuery query(Connection().QtDatabase());
-    query.setForwardOnly(true);
-    Run(query);
-    const QSqlRecord record = query.record();
+    QSqlRecord record;
     std::vector<QList<QVariant>> rows;
-    while (query.next()) {
-        QList<QVariant> row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.isNull(i) ? QVariant() : query.value(i));
-        rows.push_back(std::move(row));
-    }
-    // Some errors of a select only show while its rows are fetched.
-    if (query.lastError().type() != QSqlError::NoError)
-        raiseDatabaseError(query.lastError());
+    Connection().RunStatement([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        Run(query);
+        record = query.record();
+        while (query.next()) {
+            QList<QVariant> row;
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row.append(query.isNull(i) ? QVariant() : query.value(i));
+            rows.push_back(std::move(row));
+        }
+        // Some errors of a select only show while its rows are fetched.
+        if (query.lastError().type() != QSqlError::NoError)
+            raiseDatabaseError(query.lastError());
+    });
 
     FFields.clear();
     for (int i = 0; i < record.count(); ++i)
@@ -295,10 +322,14 @@ void TSQLQuery::Open()
 
 int TSQLQuery::ExecSQL()
 {
-    QSqlQuery query(Connection().QtDatabase());
-    query.setForwardOnly(true);
-    Run(query);
-    return query.numRowsAffected();
+    int affected = 0;
+    Connection().RunStatement([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        Run(query);
+        affected = query.numRowsAffected();
+    });
+    return affected;
 }
 
 void TSQLQuery::Close()

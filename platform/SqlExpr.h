@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     // For the SQL layer's own queries: the registered Qt connection, opened.
     QSqlDatabase QtDatabase();
     void AppendTrace(const QString& sql) { FTrace.append(sql); }
+    // Runs one statement's work: inside the open transaction, or else in a
+    // transaction of its own whose commit is checked, so that an error the
+    // engine raises only at commit (a dependency found by DDL) is reported.
+    void RunStatement(const std::function<void(QSqlDatabase&)>& work);
 
 private:
     QString FQtName;

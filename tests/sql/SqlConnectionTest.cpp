@@ -137,6 +137,28 @@ TEST(SqlConnection, TraceListsEveryTextSentInOrder)
     EXPECT_TRUE(conn->Trace().isEmpty());
 }
 
+TEST(SqlConnection, AnErrorRaisedAtCommitIsReported)
+{
+    TestDatabase db;
+    auto conn = db.Connect();
+    conn->ExecuteDirect(QStringLiteral("create table master_t (id integer)"));
+    conn->ExecuteDirect(QStringLiteral("create view master_v as select id from master_t"));
+
+    // The view's dependency on master_t is found only when the drop is committed.
+    for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct);
+        if (direct) {
+            EXPECT_THROW(conn->ExecuteDirect(QStringLiteral("drop table master_t")), EDatabaseError);
+        } else {
+            TSQLQuery query(conn.get());
+            query.ParamCheck = false;
+            query.SetSQL(QStringLiteral("drop table master_t"));
+            EXPECT_THROW(query.ExecSQL(), EDatabaseError);
+        }
+        EXPECT_EQ(SelectRows(*conn, QStringLiteral("select count(*) from master_t")), QList<QStringList>{{"0"}});
+    }
+}
+
 TEST(SqlConnection, CyrillicTextRoundTripsThroughWin1251Columns)
 {
     TestDatabase db;
