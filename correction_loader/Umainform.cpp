@@ -3,6 +3,8 @@
 #include "Exceldataload.h"
 #include "HostContract.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyle>
 
 TfrmMainForm* frmMainForm = nullptr;
@@ -41,6 +43,10 @@ void TfrmMainForm::CreateComponents()
     setObjectName(QStringLiteral("frmMainForm"));
     SetCaption(QStringLiteral("Определение тех. поправок по расценкам"));
     setFixedSize(511, 376);
+    // A fixed frame whose title bar offers only the system menu and closing.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     KeyPreview = true;
 
@@ -135,6 +141,18 @@ void TfrmMainForm::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/)
 {
     if (key == Qt::Key_F1)
         Application->Ui().StartHelp(HelpCommand);
+}
+
+void TfrmMainForm::showEvent(QShowEvent* event)
+{
+    // Centred in the host's work area when it first shows.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!FPlaced && frame && frame->mdiArea()) {
+        const QRect area = frame->mdiArea()->viewport()->rect();
+        frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 2));
+        FPlaced = true;
+    }
+    TMDIClientForm::showEvent(event);
 }
 
 void TfrmMainForm::DoKeyDown(int key, Qt::KeyboardModifiers shift)

@@ -86,6 +86,7 @@ protected:
     void DoCloseQuery(bool& canClose) override;
     void DoClose(TCloseAction& action) override;
     void DoKeyDown(int key, Qt::KeyboardModifiers shift) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateComponents();
@@ -95,6 +96,8 @@ private:
 
     // True while a writing run lasts: the window must not close meanwhile.
     bool FWriting = false;
+    // Centred once, when it first shows.
+    bool FPlaced = false;
 };
 
 // The window of the last successful MyMDIWindow; null once it closes.

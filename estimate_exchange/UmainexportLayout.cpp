@@ -2,6 +2,8 @@
 #include "Umainexport.h"
 
 #include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QShortcut>
 #include <QStyle>
 
 namespace {
@@ -52,6 +54,10 @@ void TfrmExport::CreateComponents()
     setFixedSize(757, 488);
     setFont(QFont(FormFontFamily, 8));
     KeyPreview = true;
+    // A single border with the system menu as its only border icon.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     gbFileArhiv = Place(new QGroupBox(QStringLiteral("Укажите путь и имя файла для записи данных смет/актов"), this),
                         "gbFileArhiv", 8, 4, 741, 52);
@@ -152,6 +158,10 @@ void TfrmExport::CreateComponents()
     bbExport->setEnabled(false);
     bbCancel = NewButton(this, "bbCancel", QStringLiteral("Выход"), 649, 456);
     bbCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // The cancel button answers Esc anywhere in the window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, bbCancel, &QPushButton::click);
 
     dlgSave.DefaultExt = QStringLiteral("xml");
     dlgSave.Filter = QStringLiteral("Файлы xml (*.xml)|*.xml|Все файлы (*.*)|*.*");

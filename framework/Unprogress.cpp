@@ -20,6 +20,9 @@ TProgressForm::TProgressForm(TApplication* owner)
     setFixedSize(313, 48);
     setCursor(Qt::WaitCursor);
     KeyPreview = true;
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
 
     Label = new QLabel(QStringLiteral("Подождите, пожалуйста ..."), this);
     Label->setObjectName(QStringLiteral("Label"));

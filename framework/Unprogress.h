@@ -35,5 +35,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The module's current progress window, if it keeps one here.
-extern TProgressForm* ProgressForm;
+// The module's current progress window, if it keeps one here; exported like
+// the modules' other form pointers.
+extern TProgressForm* ProgressForm __asm__("_ProgressForm") __attribute__((visibility("default")));

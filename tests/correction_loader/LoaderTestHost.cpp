@@ -5,26 +5,16 @@
 
 #include <stdexcept>
 
+LoaderHostTest::LoaderHostTest()
+    : ModuleWindowTest(Instrument::MyMDIWindow, frmMainForm)
+{
+}
+
 LoaderHostTest::~LoaderHostTest()
 {
-    Host.reset();
-    ProcessDeletes();
-    frmMainForm = nullptr;
+    // A module global that every new window replaces; no test inherits it.
+    CloseHost();
     LogClient.reset();
-}
-
-HWND LoaderHostTest::OpenWindow()
-{
-    TModuleContext context{&HostConnection, &HostApplication};
-    return Instrument::MyMDIWindow(nullptr, &context);
-}
-
-TfrmMainForm& LoaderHostTest::StartWindow()
-{
-    const HWND handle = OpenWindow();
-    if (handle == 0 || !frmMainForm)
-        throw std::runtime_error("the loader window did not open");
-    return *frmMainForm;
 }
 
 QStringList LoaderHostTest::LogTexts(int from) const
@@ -39,8 +29,7 @@ QStringList LoaderHostTest::LogTexts(int from) const
 
 QStringList LoaderHostTest::Journal(const TfrmMainForm& window) const
 {
-    const QString text = window.mJournal->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(u'\n');
+    return Lines(window.mJournal);
 }
 
 QString LoaderHostTest::SaveWorkbook(const XlsWriter& workbook, const QString& name)

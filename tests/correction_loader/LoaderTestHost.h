@@ -1,28 +1,19 @@
 #pragma once
 // The loader window in the test host, and workbooks written for a test.
+#include "QtPrinters.h"
 #include "TestHost.h"
 #include "XlsWriter.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class TfrmMainForm;
 
-class LoaderHostTest : public ModuleHostTest {
+class LoaderHostTest : public ModuleWindowTest<TfrmMainForm> {
 protected:
+    LoaderHostTest();
     ~LoaderHostTest() override;
 
-    // MyMDIWindow of the module with this host's connection and application.
-    HWND OpenWindow();
-    // OpenWindow, expected to succeed; the new window.
-    TfrmMainForm& StartWindow();
     // The texts of the host's log lines from index `from` on; every line must be llInfo.
     QStringList LogTexts(int from = 0) const;
     QStringList Journal(const TfrmMainForm& window) const;

@@ -53,6 +53,15 @@ TEST_F(StartupTest, OpensOnTheHostsOwnConnection)
     EXPECT_FALSE(HostConnection.Trace().first().startsWith("alter session"));
 }
 
+TEST_F(StartupTest, OpensCentredInTheHostsWorkArea)
+{
+    TfrmMainForm& window = StartWindow();
+    auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const QPoint offset = frame->geometry().center() - Host->Area->viewport()->rect().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+}
+
 TEST_F(StartupTest, FailuresOfTheStartOpenNoWindow)
 {
     struct Case {
@@ -172,6 +181,12 @@ TEST_F(StartupTest, LayoutAsTheFormResourceHasIt)
     EXPECT_EQ(window.size(), QSize(511, 376));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.font().family(), "MS Sans Serif");
+    // Only the system menu among the frame's icons: closing, no minimising or maximising.
+    auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     struct Component {
         QWidget* Widget;

@@ -88,8 +88,13 @@ TEST_F(RecalculationTest, OracleWagesAreOneStatementPerWork)
     const QStringList trace = window.SQLConnect.Trace();
     const QStringList wageStatements = trace.filter(QRegularExpression("^update ZARP set zarpl = SR_RAZRAD2ZARPL\\(sr_razrad,"));
     ASSERT_EQ(wageStatements.size(), 2);
-    EXPECT_TRUE(wageStatements[0].contains("TRUDOZ.kod_pvr(+) = ZARP.kod_pvr"));
-    EXPECT_TRUE(wageStatements[0].endsWith("kod_pvr=:kod_pvr and kod_pvr not like '91%'"));
+    EXPECT_EQ(wageStatements[0],
+              "update ZARP set zarpl = SR_RAZRAD2ZARPL(sr_razrad,(select trud_rab                                     "
+              "              from TRUDOZ                                                   where TRUDOZ.kod_pvr(+) = "
+              "ZARP.kod_pvr                                                   and TRUDOZ.n_tabl(+) = ZARP.n_tabl       "
+              "                                            and TRUDOZ.trud_rab is not NULL))                          "
+              "                         where sr_razrad is not NULL and                                              "
+              "     kod_pvr=:kod_pvr and kod_pvr not like '91%'");
     // Firebird has no such function: each work's failure is journalled and the walk goes on.
     const QStringList lines = Lines(window.MemoLog);
     ASSERT_EQ(lines.size(), 6);

@@ -58,6 +58,52 @@ TEST_F(StartupTest, OpensInTheHostsWorkAreaWithTheStoredUpdateNumber)
     EXPECT_TRUE(Host->Log.isEmpty());
 }
 
+TEST_F(StartupTest, EveryComponentHasItsCaptionAndItsTab)
+{
+    TFormUpdate& window = StartWindow();
+    // The texts a user reads, by component name; bold labels are marked.
+    const struct {
+        const char* Name;
+        QString Caption;
+        QWidget* Tab;
+        bool Bold;
+    } cases[] = {
+        {"Lbltext", "Путь к файлу:", window.TabSheet1, true},
+        {"ChProch", "Расчет прочих", window.TabSheet1, false},
+        {"CheckBox1", "Обновлять код поправок", window.TabSheet1, false},
+        {"Gr", "Журнал сообщений", window.TabSheet1, false},
+        {"Lbl", "Код поправки", window.TabSheet2, true},
+        {"BtnFind", "Удалить", window.TabSheet2, false},
+        {"Label1", "Путь к файлу:", window.TabSheet2, true},
+        {"GroupBox1", "Журнал сообщений  для удалений", window.TabSheet2, false},
+        {"Label3", "Путь к файлу:", window.TabSheet3, true},
+        {"GroupBox2", "Журнал сообщений", window.TabSheet3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QWidget* widget = window.findChild<QWidget*>(c.Name);
+        ASSERT_NE(widget, nullptr);
+        QString caption = widget->property("text").toString();
+        if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+            caption = box->title();
+        EXPECT_EQ(caption, c.Caption);
+        EXPECT_TRUE(c.Tab->isAncestorOf(widget));
+        EXPECT_EQ(widget->font().bold(), c.Bold);
+    }
+    EXPECT_EQ(window.PageControl1->count(), 3);
+    const QWidget* tabs[] = {window.TabSheet1, window.TabSheet2, window.TabSheet3};
+    const QString tabTexts[] = {"Обновление расценок", "Удаление расценок", "Разное"};
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(window.PageControl1->tabText(window.PageControl1->indexOf(tabs[index])), tabTexts[index]);
+    // Each journal memo sits in its own group box; the loaded statement file hides beside tab 2's journal.
+    EXPECT_TRUE(window.Gr->isAncestorOf(window.MemoLog));
+    EXPECT_TRUE(window.GroupBox1->isAncestorOf(window.MemoDelete));
+    EXPECT_TRUE(window.GroupBox1->isAncestorOf(window.Memo1));
+    EXPECT_TRUE(window.GroupBox2->isAncestorOf(window.MemoLog2));
+    EXPECT_EQ(window.N1->text(), "Сохранить журнал в файл");
+    EXPECT_EQ(window.N2->text(), "Очистить журнал");
+}
+
 TEST_F(StartupTest, ReadsThePreviousUpdateNumberAsTheDatabaseHoldsIt)
 {
     struct Case {

@@ -61,6 +61,26 @@ protected:
     QString StoredNumber() { return Rows("select real_val from all_pok")[0][0]; }
 };
 
+TEST_F(UpdateRunTest, ChoosingTheFileOnlyNamesIt)
+{
+    TFormUpdate& window = StartWindow();
+    const QString path = WriteFile("upd13.xml", EmptyUpdate);
+    Ui.AnswerFileDialog(path);
+
+    window.BtnPatch->click();
+    // A cancelled choice keeps the name.
+    window.BtnPatch->click();
+
+    const QList<UiCall> dialogs = Ui.CallsOf(UiCallKind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs.first().FileRequest.Filter, "(*.xml)|*.xml");
+    EXPECT_FALSE(dialogs.first().FileRequest.Save);
+    EXPECT_EQ(window.EdPatch->text(), path);
+    EXPECT_TRUE(Lines(window.MemoLog).isEmpty());
+    EXPECT_EQ(window.SQLConnect.Trace().size(), 1);
+    EXPECT_EQ(StoredNumber(), "12");
+}
+
 TEST_F(UpdateRunTest, DemoUpdateIsWrittenAndItsNumberStored)
 {
     TFormUpdate& window = Run(WriteFile("upd13.xml", DemoUpdate()));
@@ -301,7 +321,11 @@ TEST_F(UpdateRunTest, OracleStatementsOfTheRun)
     const QStringList trace = window.SQLConnect.Trace();
     ASSERT_EQ(trace.size(), 2);
     EXPECT_EQ(trace[0], "ALTER TABLE KOD_PVR MODIFY NAIM_PVR VARCHAR2(400)");
-    EXPECT_TRUE(trace[1].startsWith("select kod_tabl,                        substr(kod_tabl, 1, instr(kod_tabl,'-',-1))"));
+    EXPECT_EQ(trace[1],
+              "select kod_tabl,                        substr(kod_tabl, 1, instr(kod_tabl,'-',-1))||'0'||substr(kod_tabl, "
+              "instr(kod_tabl,'-',-1)+1,2)                        as kod_tabl_new                        from kod_tabl   "
+              "                     where substr(kod_tabl, instr(kod_tabl,'-',-1)+1,2)                        in "
+              "('1','2','3','4','5','6','7','8','9', '1Г','2Г','3Г','4Г','5Г','6Г','7Г','8Г','9Г')");
     const QStringList lines = Lines(window.MemoLog);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("Ошибка при изменении длины поля naim_pvr "));

@@ -1,31 +1,15 @@
 #include "UpdateTestHost.h"
 
 #include "Cp1251.h"
-#include "HostContract.h"
 #include "Unit1.h"
 #include "Updatemodule.h"
 
 #include <QFile>
 #include <stdexcept>
 
-UpdateHostTest::~UpdateHostTest()
+UpdateHostTest::UpdateHostTest()
+    : ModuleWindowTest(renewbase::MyMDIWindow, FormUpdate)
 {
-    Host.reset();
-    ProcessDeletes();
-    FormUpdate = nullptr;
-}
-
-HWND UpdateHostTest::OpenWindow()
-{
-    TModuleContext context{&HostConnection, &HostApplication};
-    return renewbase::MyMDIWindow(nullptr, &context);
-}
-
-TFormUpdate& UpdateHostTest::StartWindow()
-{
-    if (OpenWindow() == 0 || !FormUpdate)
-        throw std::runtime_error("the update window did not open");
-    return *FormUpdate;
 }
 
 QString UpdateHostTest::WriteFile(const QString& name, const QString& text)
@@ -47,12 +31,6 @@ QList<QStringList> UpdateHostTest::Rows(const QString& sql)
 {
     auto connection = Connect();
     return SelectRows(*connection, sql);
-}
-
-QStringList Lines(const QPlainTextEdit* memo)
-{
-    const QString text = memo->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 QStringList HostLines(const QList<HostLogLine>& log, int level)

@@ -1,28 +1,11 @@
 #include "ExportTestHost.h"
 
 #include "Exportmodule.h"
-#include "HostContract.h"
 #include "Umainexport.h"
 
-ExportHostTest::~ExportHostTest()
+ExportHostTest::ExportHostTest()
+    : ModuleWindowTest(qrvt_exp::MyMDIWindow, frmExport)
 {
-    Host.reset();
-    ProcessDeletes();
-    frmExport = nullptr;
-}
-
-HWND ExportHostTest::OpenWindow()
-{
-    TModuleContext context{&HostConnection, &HostApplication};
-    return qrvt_exp::MyMDIWindow(nullptr, &context);
-}
-
-TfrmExport& ExportHostTest::StartWindow()
-{
-    const HWND handle = OpenWindow();
-    if (handle == 0 || !frmExport)
-        throw std::runtime_error("the export window did not open");
-    return *frmExport;
 }
 
 void ChooseKind(TfrmExport& window, int kind)

@@ -7,14 +7,9 @@
 
 class TfrmExport;
 
-class ExportHostTest : public ModuleHostTest {
+class ExportHostTest : public ModuleWindowTest<TfrmExport> {
 protected:
-    ~ExportHostTest() override;
-
-    // MyMDIWindow of the module with this host's connection and application.
-    HWND OpenWindow();
-    // OpenWindow, expected to succeed; the new window.
-    TfrmExport& StartWindow();
+    ExportHostTest();
 };
 
 // The kind of document, chosen as the user does.

@@ -8,13 +8,9 @@
 #include "TestDatabase.h"
 
 #include "Classes.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join(QStringLiteral("|")).toStdString() << ']'; }
 
 class RecordTest : public ::testing::Test {
 protected:

@@ -232,6 +232,19 @@ TEST_F(StartupTest, HostMessagesAndClosing)
     EXPECT_EQ(FindWindowWidget(handle), nullptr);
 }
 
+TEST_F(StartupTest, EscapePressesTheCancelButton)
+{
+    TfrmExport& window = StartWindow();
+    QApplication::setActiveWindow(Host.get());
+    window.cbOwner->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window.cbOwner);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.cbOwner, &press);
+    EXPECT_EQ(frmExport, nullptr);
+    EXPECT_FALSE(window.Database.Connected());
+}
+
 TEST_F(StartupTest, F1StartsTheHelpWhateverShiftKeysAreHeld)
 {
     TfrmExport& window = StartWindow();
@@ -264,6 +277,11 @@ TEST_F(StartupTest, LayoutAsTheFormResourceHasIt)
     EXPECT_EQ(window.size(), QSize(757, 488));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.focusWidget(), window.bbClear);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
     struct Text {
         QWidget* Widget;

@@ -69,6 +69,8 @@ TEST(ProgressForm, LayoutOfANewWindow)
     EXPECT_EQ(form.size(), QSize(313, 48));
     EXPECT_TRUE(form.KeyPreview);
     EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form.font().pixelSize(), 11);
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));

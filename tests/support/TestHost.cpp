@@ -55,13 +55,24 @@ ModuleHostTest::ModuleHostTest()
 
 ModuleHostTest::~ModuleHostTest()
 {
+    CloseHost();
+    Application = FSavedApplication;
+}
+
+void ModuleHostTest::CloseHost()
+{
     // The windows in the work area go with the host's main form.
     Host.reset();
     ProcessDeletes();
-    Application = FSavedApplication;
 }
 
 void ModuleHostTest::ProcessDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList Lines(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }

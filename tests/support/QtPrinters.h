@@ -1,6 +1,8 @@
 #pragma once
 // Readable QString values in test failure messages.
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join(QStringLiteral("|")).toStdString() << ']'; }
