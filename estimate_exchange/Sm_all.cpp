@@ -3,6 +3,7 @@
 #include "Classes.h"
 #include "Recordcolumns.h"
 #include "Sm_itog.h"
+#include "Unexporthelpers.h"
 
 const TPropertyTable& ext_sm_all::Properties() const
 {
@@ -37,20 +38,11 @@ const TPropertyTable& sm_all::Properties() const
 
 TSerializeList* sm_all::AddNewElement(const QString& name)
 {
-    try {
-        TSerializeList* child = nullptr;
-        if (name == QLatin1String("sm_itog"))
-            child = new sm_itog;
-        else if (name == QLatin1String("ext_sm_all"))
-            child = new ext_sm_all;
-        if (child == nullptr)
-            return nullptr;
-        child->SetParentList(this);
-        Add(child);
-        return child;
-    } catch (...) {
-        return nullptr;
-    }
+    if (name == QLatin1String("sm_itog"))
+        return AdoptChild<sm_itog>(*this);
+    if (name == QLatin1String("ext_sm_all"))
+        return AdoptChild<ext_sm_all>(*this);
+    return nullptr;
 }
 
 QString sm_all::GetBaseShortName(TSQLConnection* connection)

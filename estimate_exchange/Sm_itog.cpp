@@ -1,6 +1,7 @@
 #include "Sm_itog.h"
 
 #include "Recordcolumns.h"
+#include "Unexporthelpers.h"
 #include "Unprogress.h"
 #include "Unreg_kat.h"
 #include "Unsm_akt.h"
@@ -269,30 +270,21 @@ const TPropertyTable& sm_itog::Properties() const
 
 TSerializeList* sm_itog::AddNewElement(const QString& name)
 {
-    try {
-        TSerializeList* child = nullptr;
-        if (name == QLatin1String("ext_sm_itog2"))
-            child = new ext_sm_itog2;
-        else if (name == QLatin1String("ext_sm_itog3"))
-            child = new ext_sm_itog3;
-        else if (name == QLatin1String("ext_sm_itog4"))
-            child = new ext_sm_itog4;
-        else if (name == QLatin1String("ext_itogs"))
-            child = new ext_itogs;
-        else if (name == QLatin1String("sm_texch"))
-            child = new sm_texch;
-        else if (name == QLatin1String("sm_akt"))
-            child = new sm_akt;
-        else if (name == QLatin1String("sm_lim"))
-            child = new sm_lim;
-        if (child == nullptr)
-            return nullptr;
-        child->SetParentList(this);
-        Add(child);
-        return child;
-    } catch (...) {
-        return nullptr;
-    }
+    if (name == QLatin1String("ext_sm_itog2"))
+        return AdoptChild<ext_sm_itog2>(*this);
+    if (name == QLatin1String("ext_sm_itog3"))
+        return AdoptChild<ext_sm_itog3>(*this);
+    if (name == QLatin1String("ext_sm_itog4"))
+        return AdoptChild<ext_sm_itog4>(*this);
+    if (name == QLatin1String("ext_itogs"))
+        return AdoptChild<ext_itogs>(*this);
+    if (name == QLatin1String("sm_texch"))
+        return AdoptChild<sm_texch>(*this);
+    if (name == QLatin1String("sm_akt"))
+        return AdoptChild<sm_akt>(*this);
+    if (name == QLatin1String("sm_lim"))
+        return AdoptChild<sm_lim>(*this);
+    return nullptr;
 }
 
 void sm_itog::StepProgress(const QString& text)
