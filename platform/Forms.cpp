@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
@@ -93,9 +94,24 @@ void RunHandler(const std::function<void()>& handler)
     }
 }
 
+namespace {
+
+// The forms' layouts are measured in "MS Sans Serif"; its usual fallback here
+// is much wider and clips fixed-width captions, so prefer fonts of Arial's metrics.
+void SubstituteLayoutFont()
+{
+    const QString family = QStringLiteral("MS Sans Serif");
+    if (QFont::substitutes(family).isEmpty())
+        QFont::insertSubstitutions(family, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                            QStringLiteral("Nimbus Sans")});
+}
+
+} // namespace
+
 TForm::TForm(TApplication* owner, QWidget* parent)
     : QWidget(parent)
 {
+    SubstituteLayoutFont();
     if (owner)
         owner->AddOwned(this);
     ::SetWindowProc(this, [this](TMessage& message) { DefaultWndProc(message); });
