@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 int TStrings::Add(const QString& line)
 {
@@ -109,11 +110,12 @@ void TStrings::LoadFromFile(const QString& fileName)
 
 void TStrings::SaveToFile(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and renamed over the file, so a failed save keeps the old one.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     const QByteArray bytes = ToCp1251(Text());
-    if (file.write(bytes) != bytes.size())
+    if (file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
