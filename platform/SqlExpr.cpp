@@ -320,6 +320,23 @@ void TSQLQuery::Open()
     ShowRow(0);
 }
 
+namespace {
+
+bool ChangesRows(const QString& sql)
+{
+    const QString text = Trim(sql);
+    qsizetype end = 0;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    const QString first = text.left(end);
+    for (const char* keyword : {"insert", "update", "delete", "merge"})
+        if (first.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int TSQLQuery::ExecSQL()
 {
     int affected = 0;
@@ -327,7 +344,9 @@ int TSQLQuery::ExecSQL()
         QSqlQuery query(db);
         query.setForwardOnly(true);
         Run(query);
-        affected = query.numRowsAffected();
+        // The driver counts rows of data statements only and warns about the rest.
+        if (ChangesRows(FSQL))
+            affected = query.numRowsAffected();
     });
     return affected;
 }
