@@ -7,10 +7,7 @@ namespace Instrument {
 
 void GetInfoVersion50(TModuleInfo* info)
 {
-    info->GroupCaption = QStringLiteral("Инструментарий");
-    info->TaskCaption = QStringLiteral("Определение тех. поправок по расценкам");
-    info->InterfaceVersion = 5.0f;
-    info->ModuleFlag = 1;
+    FillModuleInfo(info, QStringLiteral("Инструментарий"), QStringLiteral("Определение тех. поправок по расценкам"));
 }
 
 HWND MyMDIWindow(void* /*unused*/, TModuleContext* context)

@@ -18,10 +18,7 @@ namespace renewbase {
 
 void GetInfoVersion50(TModuleInfo* info)
 {
-    info->GroupCaption = QStringLiteral("База данных");
-    info->TaskCaption = QStringLiteral("Обновление СНБ");
-    info->InterfaceVersion = 5.0f;
-    info->ModuleFlag = 1;
+    FillModuleInfo(info, QStringLiteral("База данных"), QStringLiteral("Обновление СНБ"));
 }
 
 HWND MyMDIWindow(void* /*unused*/, TModuleContext* context)

@@ -8,10 +8,7 @@ namespace qrvt_exp {
 
 void GetInfoVersion50(TModuleInfo* info)
 {
-    info->GroupCaption = QStringLiteral("Импорт/экспорт");
-    info->TaskCaption = QStringLiteral("Экспорт смет/актов в формате Кворвант");
-    info->InterfaceVersion = 5.0f;
-    info->ModuleFlag = 1;
+    FillModuleInfo(info, QStringLiteral("Импорт/экспорт"), QStringLiteral("Экспорт смет/актов в формате Кворвант"));
 }
 
 HWND MyMDIWindow(void* /*unused*/, TModuleContext* context)

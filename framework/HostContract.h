@@ -25,6 +25,15 @@ struct TModuleInfo {
     qint32 ModuleFlag;
 };
 
+// What every module's GetInfoVersion50 writes: its two texts, version 5.0 and flag 1.
+inline void FillModuleInfo(TModuleInfo* info, const QString& groupCaption, const QString& taskCaption)
+{
+    info->GroupCaption = groupCaption;
+    info->TaskCaption = taskCaption;
+    info->InterfaceVersion = 5.0f;
+    info->ModuleFlag = 1;
+}
+
 // Handed to MyMDIWindow; the module uses both objects and frees neither.
 struct TModuleContext {
     TSQLConnection* Connection;
