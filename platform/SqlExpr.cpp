@@ -117,6 +117,7 @@ void TSQLConnection::RunStatement(const std::function<void(QSqlDatabase&)>& work
 void TSQLConnection::ExecuteDirect(const QString& sql)
 {
     AppendTrace(sql);
+    Notify({TStatementEvent::Execute, sql, {}});
     RunStatement([&sql](QSqlDatabase& db) {
         QSqlQuery query(db);
         if (!query.exec(sql))
@@ -124,8 +125,9 @@ void TSQLConnection::ExecuteDirect(const QString& sql)
     });
 }
 
-void TSQLConnection::StartTransaction(const TTransactionDesc&)
+void TSQLConnection::StartTransaction(const TTransactionDesc& desc)
 {
+    Notify({TStatementEvent::StartTransaction, QString(), {}, desc.IsolationLevel});
     QSqlDatabase db = QtDatabase();
     if (!db.transaction())
         raiseDatabaseError(db.lastError());
@@ -134,6 +136,7 @@ void TSQLConnection::StartTransaction(const TTransactionDesc&)
 
 void TSQLConnection::Commit(const TTransactionDesc&)
 {
+    Notify({TStatementEvent::Commit, QString(), {}});
     QSqlDatabase db = QtDatabase();
     const bool ok = db.commit();
     FInTransaction = false;
@@ -143,6 +146,7 @@ void TSQLConnection::Commit(const TTransactionDesc&)
 
 void TSQLConnection::Rollback(const TTransactionDesc&)
 {
+    Notify({TStatementEvent::Rollback, QString(), {}});
     QSqlDatabase db = QtDatabase();
     const bool ok = db.rollback();
     FInTransaction = false;
@@ -268,6 +272,7 @@ void TSQLQuery::Run(QSqlQuery& query)
     if (!ParamCheck) {
         // Sent as it stands: Qt must not read ":new.ID" of a trigger body as a placeholder.
         connection.AppendTrace(FSQL);
+        connection.Notify({TStatementEvent::Execute, FSQL, {}});
         if (!query.exec(FSQL))
             raiseDatabaseError(query.lastError());
         return;
@@ -281,6 +286,7 @@ void TSQLQuery::Run(QSqlQuery& query)
         values.append(param.Value());
     }
     connection.AppendTrace(FSQL);
+    connection.Notify({TStatementEvent::Execute, parsed.Text, values});
     if (!query.prepare(parsed.Text))
         raiseDatabaseError(query.lastError());
     for (const QVariant& value : values)

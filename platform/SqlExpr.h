@@ -23,6 +23,18 @@ struct TTransactionDesc {
     TTransIsolationLevel IsolationLevel = xilREADCOMMITTED;
 };
 
+// What a connection sends to the engine, for a replay of a run (benchmarks):
+// a statement as prepared ("?" for each parameter) with its bound values, or
+// an explicit transaction's start and end.
+struct TStatementEvent {
+    enum Kind { Execute, StartTransaction, Commit, Rollback };
+    Kind EventKind = Execute;
+    QString Text;
+    QList<QVariant> Values;
+    TTransIsolationLevel IsolationLevel = xilREADCOMMITTED;
+};
+using TStatementObserver = std::function<void(const TStatementEvent&)>;
+
 class TSQLConnection {
 public:
     TSQLConnection();
@@ -62,6 +74,13 @@ public:
     // Every statement text sent, in order, also those that failed.
     const QStringList& Trace() const { return FTrace; }
     void ClearTrace() { FTrace.clear(); }
+    // Sees every statement sent and every explicit transaction; empty by default.
+    void SetStatementObserver(TStatementObserver observer) { FObserver = std::move(observer); }
+    void Notify(const TStatementEvent& event) const
+    {
+        if (FObserver)
+            FObserver(event);
+    }
 
     // For the SQL layer's own queries: the registered Qt connection, opened.
     QSqlDatabase QtDatabase();
@@ -75,6 +94,7 @@ private:
     QString FQtName;
     TStringList FParams;
     QStringList FTrace;
+    TStatementObserver FObserver;
     bool FInTransaction = false;
 };
 
