@@ -1,29 +1,19 @@
 #include "SqlExpr.h"
+#include "FbSession.h"
 #include "SqlParams.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-[[noreturn]] void raiseDatabaseError(const QSqlError& error)
+void RequireFirebirdDriver(const QString& driverName)
 {
-    throw EDatabaseError(error.text());
-}
-
-QString qtDriverFor(const QString& driverName)
-{
-    if (driverName.compare(QLatin1String("Interbase"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("QIBASE");
-    throw EDatabaseError(QStringLiteral("Unknown driver: %1").arg(driverName));
+    if (driverName.compare(QLatin1String("Interbase"), Qt::CaseInsensitive) != 0)
+        throw EDatabaseError(QStringLiteral("Unknown driver: %1").arg(driverName));
 }
 
 const QDate kDayZero(1899, 12, 30);
@@ -38,120 +28,67 @@ double daysSinceDayZero(const QDate& date, const QTime& time)
 
 // ---------------------------------------------------------------- connection
 
-TSQLConnection::TSQLConnection()
-    // The address keeps the name unique across the static copies of this
-    // layer in the host and the modules, which share Qt's connection registry.
-    : FQtName(QStringLiteral("TSQLConnection_%1").arg(quintptr(this), 0, 16))
-{
-}
+TSQLConnection::TSQLConnection() = default;
 
 TSQLConnection::~TSQLConnection()
 {
     Close();
-    if (QSqlDatabase::contains(FQtName))
-        QSqlDatabase::removeDatabase(FQtName);
 }
 
 void TSQLConnection::Open()
 {
     if (Connected())
         return;
-    const QString driver = qtDriverFor(DriverName);
-    if (QSqlDatabase::contains(FQtName))
-        QSqlDatabase::removeDatabase(FQtName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, FQtName);
-    db.setDatabaseName(FParams.Values(QStringLiteral("Database")));
-    db.setUserName(FParams.Values(QStringLiteral("User_Name")));
-    db.setPassword(FParams.Values(QStringLiteral("Password")));
-    // The database holds WIN1251 text; the session speaks UTF-8 and Firebird converts.
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open())
-        raiseDatabaseError(db.lastError());
-    FInTransaction = false;
+    RequireFirebirdDriver(DriverName);
+    FSession = std::make_unique<FbSession>(FParams.Values(QStringLiteral("Database")),
+                                           FParams.Values(QStringLiteral("User_Name")),
+                                           FParams.Values(QStringLiteral("Password")));
 }
 
 void TSQLConnection::Close()
 {
-    if (!QSqlDatabase::contains(FQtName))
-        return;
-    QSqlDatabase db = QSqlDatabase::database(FQtName, false);
-    if (FInTransaction && db.isOpen())
-        db.rollback();
-    FInTransaction = false;
-    db.close();
+    FSession.reset();
 }
 
 bool TSQLConnection::Connected() const
 {
-    return QSqlDatabase::contains(FQtName) && QSqlDatabase::database(FQtName, false).isOpen();
+    return FSession != nullptr;
 }
 
-QSqlDatabase TSQLConnection::QtDatabase()
+bool TSQLConnection::InTransaction() const
+{
+    return FSession && FSession->InTransaction();
+}
+
+FbSession& TSQLConnection::Session()
 {
     Open();
-    return QSqlDatabase::database(FQtName, false);
-}
-
-void TSQLConnection::RunStatement(const std::function<void(QSqlDatabase&)>& work)
-{
-    QSqlDatabase db = QtDatabase();
-    if (FInTransaction) {
-        work(db);
-        return;
-    }
-    if (!db.transaction())
-        raiseDatabaseError(db.lastError());
-    try {
-        work(db);
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
-        raiseDatabaseError(error);
-    }
+    return *FSession;
 }
 
 void TSQLConnection::ExecuteDirect(const QString& sql)
 {
     AppendTrace(sql);
     Notify({TStatementEvent::Execute, sql, {}});
-    RunStatement([&sql](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            raiseDatabaseError(query.lastError());
-    });
+    Session().Execute(sql, {});
 }
 
 void TSQLConnection::StartTransaction(const TTransactionDesc& desc)
 {
     Notify({TStatementEvent::StartTransaction, QString(), {}, desc.IsolationLevel});
-    QSqlDatabase db = QtDatabase();
-    if (!db.transaction())
-        raiseDatabaseError(db.lastError());
-    FInTransaction = true;
+    Session().StartTransaction(desc.IsolationLevel);
 }
 
 void TSQLConnection::Commit(const TTransactionDesc&)
 {
     Notify({TStatementEvent::Commit, QString(), {}});
-    QSqlDatabase db = QtDatabase();
-    const bool ok = db.commit();
-    FInTransaction = false;
-    if (!ok)
-        raiseDatabaseError(db.lastError());
+    Session().Commit();
 }
 
 void TSQLConnection::Rollback(const TTransactionDesc&)
 {
     Notify({TStatementEvent::Rollback, QString(), {}});
-    QSqlDatabase db = QtDatabase();
-    const bool ok = db.rollback();
-    FInTransaction = false;
-    if (!ok)
-        raiseDatabaseError(db.lastError());
+    Session().Rollback();
 }
 
 // --------------------------------------------------------------- parameters
@@ -233,9 +170,11 @@ void TSQLQuery::SetSQL(const QString& text)
     Close();
     FSQL = text;
     FParams.clear();
+    FParsed.reset();
     if (!ParamCheck)
         return;
-    for (const QString& name : ParseStatementParams(text).Occurrences) {
+    FParsed = std::make_unique<TParsedStatement>(ParseStatementParams(text));
+    for (const QString& name : FParsed->Occurrences) {
         const bool known = std::any_of(FParams.begin(), FParams.end(), [&](const auto& p) {
             return p->Name().compare(name, Qt::CaseInsensitive) == 0;
         });
@@ -266,115 +205,80 @@ TSQLConnection& TSQLQuery::Connection() const
     return *FConnection;
 }
 
-void TSQLQuery::Run(QSqlQuery& query)
+QString TSQLQuery::Prepare(QList<QVariant>& values)
 {
     TSQLConnection& connection = Connection();
     if (!ParamCheck) {
-        // Sent as it stands: Qt must not read ":new.ID" of a trigger body as a placeholder.
+        // Sent as it stands: ":new.ID" of a trigger body is no placeholder.
         connection.AppendTrace(FSQL);
         connection.Notify({TStatementEvent::Execute, FSQL, {}});
-        if (!query.exec(FSQL))
-            raiseDatabaseError(query.lastError());
-        return;
+        return FSQL;
     }
-    const TParsedStatement parsed = ParseStatementParams(FSQL);
-    QList<QVariant> values;
-    for (const QString& name : parsed.Occurrences) {
+    if (!FParsed)
+        SetSQL(FSQL);
+    for (const QString& name : FParsed->Occurrences) {
         const TParam& param = ParamByName(name);
         if (!param.Bound())
             throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(param.Name()));
         values.append(param.Value());
     }
     connection.AppendTrace(FSQL);
-    connection.Notify({TStatementEvent::Execute, parsed.Text, values});
-    if (!query.prepare(parsed.Text))
-        raiseDatabaseError(query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        raiseDatabaseError(query.lastError());
+    connection.Notify({TStatementEvent::Execute, FParsed->Text, values});
+    return FParsed->Text;
 }
 
 void TSQLQuery::Open()
 {
     if (FActive)
         return;
-    QSqlRecord record;
-    std::vector<QList<QVariant>> rows;
-    Connection().RunStatement([&](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        Run(query);
-        record = query.record();
-        while (query.next()) {
-            QList<QVariant> row;
-            row.reserve(record.count());
-            for (int i = 0; i < record.count(); ++i)
-                row.append(query.isNull(i) ? QVariant() : query.value(i));
-            rows.push_back(std::move(row));
-        }
-        // Some errors of a select only show while its rows are fetched.
-        if (query.lastError().type() != QSqlError::NoError)
-            raiseDatabaseError(query.lastError());
-    });
-
+    QList<QVariant> values;
+    const QString text = Prepare(values);
+    QStringList names;
+    FCursor = Connection().Session().Open(text, values, names);
     FFields.clear();
-    for (int i = 0; i < record.count(); ++i)
-        FFields.push_back(std::make_unique<TField>(record.fieldName(i), QVariant()));
-    FRows = std::move(rows);
+    for (const QString& name : names)
+        FFields.push_back(std::make_unique<TField>(name, QVariant()));
     FActive = true;
-    ShowRow(0);
+    FRowsRead = 0;
+    FEof = false;
+    ShowNextRow();
 }
-
-namespace {
-
-bool ChangesRows(const QString& sql)
-{
-    const QString text = Trim(sql);
-    qsizetype end = 0;
-    while (end < text.size() && text[end].isLetter())
-        ++end;
-    const QString first = text.left(end);
-    for (const char* keyword : {"insert", "update", "delete", "merge"})
-        if (first.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-} // namespace
 
 int TSQLQuery::ExecSQL()
 {
-    int affected = 0;
-    Connection().RunStatement([&](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        Run(query);
-        // The driver counts rows of data statements only and warns about the rest.
-        if (ChangesRows(FSQL))
-            affected = query.numRowsAffected();
-    });
-    return affected;
+    QList<QVariant> values;
+    const QString text = Prepare(values);
+    return Connection().Session().Execute(text, values);
 }
 
 void TSQLQuery::Close()
 {
     FActive = false;
+    FCursor.reset();
     FFields.clear();
-    FRows.clear();
-    FRow = 0;
+    FRowsRead = 0;
     FEof = true;
 }
 
-void TSQLQuery::ShowRow(int row)
+void TSQLQuery::ShowNextRow()
 {
-    FEof = row >= RecordCount();
-    // Past the last row the fields keep the values of the last one.
-    if (FEof)
+    QList<QVariant> row;
+    bool fetched = false;
+    try {
+        fetched = FCursor && FCursor->Fetch(row);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    if (!fetched) {
+        // Past the last row the fields keep the values of the last one.
+        FEof = true;
+        FCursor.reset();
         return;
-    FRow = row;
+    }
+    ++FRowsRead;
     for (size_t i = 0; i < FFields.size(); ++i)
-        FFields[i]->FValue = FRows[size_t(row)].at(qsizetype(i));
+        FFields[i]->FValue = std::move(row[qsizetype(i)]);
 }
 
 bool TSQLQuery::Eof() const
@@ -385,7 +289,12 @@ bool TSQLQuery::Eof() const
 void TSQLQuery::Next()
 {
     if (!FEof)
-        ShowRow(FRow + 1);
+        ShowNextRow();
+}
+
+int TSQLQuery::RecordCount()
+{
+    return FRowsRead + (FCursor ? FCursor->Remaining() : 0);
 }
 
 TField& TSQLQuery::Fields(int index)

@@ -1,5 +1,5 @@
 #pragma once
-// SQL layer of the class library on Qt SQL's InterBase driver (Firebird).
+// SQL layer of the class library on Firebird's own client interface.
 // Every statement text sent is appended to the connection's trace; every
 // failure becomes an EDatabaseError carrying the database's message.
 #include "Classes.h"
@@ -13,10 +13,11 @@
 #include <memory>
 #include <vector>
 
-class QSqlDatabase;
-class QSqlQuery;
+class FbSession;
+class FbCursor;
+struct TParsedStatement;
 
-enum TTransIsolationLevel { xilDIRTYREAD, xilREADCOMMITTED, xilREPEATABLEREAD, xilCUSTOM };
+enum TTransIsolationLevel : int { xilDIRTYREAD, xilREADCOMMITTED, xilREPEATABLEREAD, xilCUSTOM };
 
 struct TTransactionDesc {
     int TransactionID = 0;
@@ -65,11 +66,12 @@ public:
 
     // Runs the text as it stands, without parameters or result.
     void ExecuteDirect(const QString& sql);
-    // Outside a transaction every statement is committed by itself.
+    // Outside a transaction selects read committed data and every other
+    // statement is committed by itself.
     void StartTransaction(const TTransactionDesc& desc);
     void Commit(const TTransactionDesc& desc);
     void Rollback(const TTransactionDesc& desc);
-    bool InTransaction() const { return FInTransaction; }
+    bool InTransaction() const;
 
     // Every statement text sent, in order, also those that failed.
     const QStringList& Trace() const { return FTrace; }
@@ -82,20 +84,15 @@ public:
             FObserver(event);
     }
 
-    // For the SQL layer's own queries: the registered Qt connection, opened.
-    QSqlDatabase QtDatabase();
+    // The open attachment, for the SQL layer's own queries.
+    FbSession& Session();
     void AppendTrace(const QString& sql) { FTrace.append(sql); }
-    // Runs one statement's work: inside the open transaction, or else in a
-    // transaction of its own whose commit is checked, so that an error the
-    // engine raises only at commit (a dependency found by DDL) is reported.
-    void RunStatement(const std::function<void(QSqlDatabase&)>& work);
 
 private:
-    QString FQtName;
     TStringList FParams;
     QStringList FTrace;
     TStatementObserver FObserver;
-    bool FInTransaction = false;
+    std::unique_ptr<FbSession> FSession;
 };
 
 class TParam {
@@ -163,7 +160,7 @@ public:
     // With parsing on, ":name" outside quoted literals and comments is a
     // parameter; with it off the text is sent unchanged.
     bool ParamCheck = true;
-    // Kept for the settings of the forms; field information always comes with the rows.
+    // Kept for the settings of the forms; field names come with the prepared statement.
     bool NoMetadata = false;
 
     int ParamCount() const { return int(FParams.size()); }
@@ -172,7 +169,8 @@ public:
     TParam& ParamByName(const QString& name);
     void ClearParams() { FParams.clear(); }
 
-    // Runs the statement and fetches all its rows; does nothing when open.
+    // Runs the statement and shows its first row; the others are read as
+    // Next asks for them. Does nothing when open.
     void Open();
     // Runs a statement whose rows are not read; returns the rows affected.
     int ExecSQL();
@@ -181,7 +179,8 @@ public:
 
     bool Eof() const;
     void Next();
-    int RecordCount() const { return int(FRows.size()); }
+    // Reads the rows not yet read to count them.
+    int RecordCount();
     int FieldCount() const { return int(FFields.size()); }
     TField& Fields(int index);
     // Names without regard to case; raises "Field '%s' not found".
@@ -189,16 +188,18 @@ public:
     TField* FindField(const QString& name);
 
 private:
-    void Run(QSqlQuery& query);
-    void ShowRow(int row);
+    // The text to send with its values in order; traces and announces it.
+    QString Prepare(QList<QVariant>& values);
+    void ShowNextRow();
     TSQLConnection& Connection() const;
 
     TSQLConnection* FConnection;
     QString FSQL;
+    std::unique_ptr<TParsedStatement> FParsed;
     std::vector<std::unique_ptr<TParam>> FParams;
     std::vector<std::unique_ptr<TField>> FFields;
-    std::vector<QList<QVariant>> FRows;
-    int FRow = 0;
+    std::unique_ptr<FbCursor> FCursor;
+    int FRowsRead = 0;
     bool FEof = true;
     bool FActive = false;
 };

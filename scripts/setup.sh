@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the host need.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
-  qt6-base-dev libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+  qt6-base-dev firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libxml2-dev libfreexl-dev xvfb xauth fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do

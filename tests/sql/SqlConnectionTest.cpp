@@ -41,7 +41,7 @@ TEST(SqlConnection, DatabaseThatCannotBeOpenedRaisesTheDriverMessage)
     conn.Params().SetText(QStringLiteral("Database=/nonexistent/dir/none.fdb\r\nUser_Name=SYSDBA\r\nPassword=masterkey"));
     const QString message = exceptionText([&] { conn.Open(); });
     EXPECT_TRUE(message.contains(QLatin1String("/nonexistent/dir/none.fdb"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QLatin1String("Error opening database"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("Error while trying to open file"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QLatin1String("masterkey")));
     EXPECT_FALSE(conn.Connected());
 
@@ -206,6 +206,33 @@ TEST(SqlConnection, SchemaFunctionsSubstrAndLen)
         EXPECT_EQ(SelectRows(*conn, QStringLiteral("select %1 from rdb$database").arg(QString::fromUtf8(c.expression))),
                   QList<QStringList>{{QString::fromUtf8(c.value)}});
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SqlConnection, PreparedStatementsAndOpenCursorsNeverHoldBackASchemaChange)
+{
+    TestDatabase db;
+    auto reader = db.Connect();
+    auto writer = db.Connect();
+    writer->ExecuteDirect(QStringLiteral("create table t_held (id integer)"));
+    writer->ExecuteDirect(QStringLiteral("insert into t_held values (1)"));
+    writer->ExecuteDirect(QStringLiteral("insert into t_held values (2)"));
+
+    TSQLQuery open(reader.get());
+    open.SetSQL(QStringLiteral("select id from t_held order by id"));
+    open.Open();
+    EXPECT_EQ(SelectRows(*reader, QStringLiteral("select count(*) from t_held")), QList<QStringList>{{"2"}});
+
+    writer->ExecuteDirect(QStringLiteral("drop table t_held"));
+    // The open query keeps its rows.
+    EXPECT_EQ(open.Fields(0).AsInteger(), 1);
+    open.Next();
+    EXPECT_EQ(open.Fields(0).AsInteger(), 2);
+    open.Next();
+    EXPECT_TRUE(open.Eof());
 }
 
 } // namespace

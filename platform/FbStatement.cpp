@@ -1,0 +1,322 @@
+#include "FbStatement.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace {
+
+const unsigned kUtf8 = 4;
+const unsigned kMaxText = 32765;
+
+enum ValueKind : quint32 { NullValue, TextValue, IntValue, BigIntValue, DoubleValue, BoolValue };
+
+bool HoldsText(unsigned type)
+{
+    return type == SQL_VARYING || type == SQL_TEXT || type == SQL_BLOB;
+}
+
+ValueKind KindOf(const QVariant& value)
+{
+    if (value.isNull())
+        return NullValue;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+        return IntValue;
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return BigIntValue;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return DoubleValue;
+    case QMetaType::Bool:
+        return BoolValue;
+    default:
+        return TextValue;
+    }
+}
+
+// Texts share one message shape per power of two of their size, so that a
+// statement run with texts of varying length rebuilds its message rarely.
+unsigned TextCapacity(qsizetype bytes)
+{
+    unsigned capacity = 64;
+    while (capacity < bytes && capacity < kMaxText)
+        capacity *= 2;
+    return std::min(capacity, kMaxText);
+}
+
+template <class T>
+T Read(const unsigned char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <class T>
+void Write(unsigned char* at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+QVariant Scaled(qint64 value, int scale, bool wide)
+{
+    if (scale == 0)
+        return wide ? QVariant(qlonglong(value)) : QVariant(int(value));
+    return double(value) / std::pow(10.0, -scale);
+}
+
+QDate DateOf(ISC_DATE date)
+{
+    unsigned year, month, day;
+    fb::Util()->decodeDate(date, &year, &month, &day);
+    return QDate(int(year), int(month), int(day));
+}
+
+QTime TimeOf(ISC_TIME time)
+{
+    unsigned hours, minutes, seconds, fractions;
+    fb::Util()->decodeTime(time, &hours, &minutes, &seconds, &fractions);
+    return QTime(int(hours), int(minutes), int(seconds), int(fractions / 10));
+}
+
+} // namespace
+
+FbStatement::FbStatement(fb::Status& status, IAttachment* attachment, ITransaction* transaction, const QString& text)
+{
+    const QByteArray sql = text.toUtf8();
+    FStatement = status([&](auto* s) {
+        return attachment->prepare(s, transaction, unsigned(sql.size()), sql.constData(), SQL_DIALECT_V6,
+                                   IStatement::PREPARE_PREFETCH_METADATA);
+    });
+    try {
+        status([&](auto* s) {
+            FType = FStatement->getType(s);
+            FInput = FStatement->getInputMetadata(s);
+            FOutput = FStatement->getOutputMetadata(s);
+        });
+        FParameters = Describe(status, FInput);
+        FColumns = Describe(status, FOutput);
+        FOutLength = status([&](auto* s) { return FOutput->getMessageLength(s); });
+        for (unsigned i = 0; i < FColumns.size(); ++i)
+            FFieldNames << QString::fromUtf8(status([&](auto* s) { return FOutput->getAlias(s, i); }));
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+FbStatement::~FbStatement()
+{
+    Release();
+}
+
+void FbStatement::Release()
+{
+    for (IReferenceCounted* object : std::initializer_list<IReferenceCounted*>{FBound, FOutput, FInput, FStatement})
+        if (object)
+            object->release();
+    FBound = FOutput = FInput = nullptr;
+    FStatement = nullptr;
+}
+
+std::vector<FbStatement::Column> FbStatement::Describe(fb::Status& status, IMessageMetadata* metadata)
+{
+    std::vector<Column> columns;
+    status([&](auto* s) {
+        const unsigned count = metadata->getCount(s);
+        for (unsigned i = 0; i < count; ++i)
+            columns.push_back({metadata->getType(s, i), metadata->getLength(s, i), metadata->getScale(s, i),
+                               metadata->getCharSet(s, i), metadata->getOffset(s, i), metadata->getNullOffset(s, i)});
+    });
+    return columns;
+}
+
+void FbStatement::Rebuild(fb::Status& status, const QList<QVariant>& values, const std::vector<quint32>& shape)
+{
+    IMetadataBuilder* builder = status([&](auto* s) { return FInput->getBuilder(s); });
+    try {
+        status([&](auto* s) {
+            for (unsigned i = 0; i < unsigned(values.size()); ++i) {
+                switch (KindOf(values[i])) {
+                case NullValue:
+                    break;
+                case TextValue:
+                    builder->setType(s, i, SQL_VARYING);
+                    builder->setCharSet(s, i, kUtf8);
+                    builder->setLength(s, i, shape[i] & 0xFFFF);
+                    builder->setScale(s, i, 0);
+                    break;
+                case IntValue:
+                    builder->setType(s, i, SQL_LONG);
+                    builder->setLength(s, i, sizeof(ISC_LONG));
+                    builder->setScale(s, i, 0);
+                    break;
+                case BigIntValue:
+                    builder->setType(s, i, SQL_INT64);
+                    builder->setLength(s, i, sizeof(ISC_INT64));
+                    builder->setScale(s, i, 0);
+                    break;
+                case DoubleValue:
+                    builder->setType(s, i, SQL_DOUBLE);
+                    builder->setLength(s, i, sizeof(double));
+                    builder->setScale(s, i, 0);
+                    break;
+                case BoolValue:
+                    builder->setType(s, i, SQL_BOOLEAN);
+                    builder->setLength(s, i, sizeof(FB_BOOLEAN));
+                    break;
+                }
+            }
+            IMessageMetadata* bound = builder->getMetadata(s);
+            if (FBound)
+                FBound->release();
+            FBound = bound;
+        });
+    } catch (...) {
+        builder->release();
+        throw;
+    }
+    builder->release();
+    FBoundShape = shape;
+    FBoundColumns = Describe(status, FBound);
+    const unsigned length = status([&](auto* s) { return FBound->getMessageLength(s); });
+    FInBuffer.assign(length / sizeof(quint64) + 1, 0);
+}
+
+void FbStatement::Bind(fb::Status& status, const QList<QVariant>& values)
+{
+    if (size_t(values.size()) != FParameters.size())
+        throw EDatabaseError(
+            QStringLiteral("The statement takes %1 parameters, %2 given").arg(FParameters.size()).arg(values.size()));
+
+    // An empty text is no number and no date: the class library stores it as NULL.
+    QList<QVariant> given = values;
+    for (qsizetype i = 0; i < given.size(); ++i)
+        if (KindOf(given[i]) == TextValue && !HoldsText(FParameters[size_t(i)].Type) && given[i].toString().isEmpty())
+            given[i] = QVariant();
+
+    std::vector<QByteArray> texts(size_t(values.size()));
+    std::vector<quint32> shape(size_t(values.size()));
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const ValueKind kind = KindOf(given[i]);
+        shape[size_t(i)] = quint32(kind) << 16;
+        if (kind == TextValue) {
+            texts[size_t(i)] = given[i].toString().toUtf8();
+            shape[size_t(i)] |= TextCapacity(texts[size_t(i)].size());
+        }
+    }
+    if (!FBound || shape != FBoundShape)
+        Rebuild(status, given, shape);
+
+    auto* buffer = reinterpret_cast<unsigned char*>(FInBuffer.data());
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const Column& column = FBoundColumns[size_t(i)];
+        const QVariant& value = given[i];
+        unsigned char* data = buffer + column.Offset;
+        const ValueKind kind = KindOf(value);
+        Write<short>(buffer + column.NullOffset, kind == NullValue ? -1 : 0);
+        switch (kind) {
+        case NullValue:
+            break;
+        case TextValue: {
+            const QByteArray& text = texts[size_t(i)];
+            const auto length = quint16(std::min<qsizetype>(text.size(), column.Length));
+            Write<quint16>(data, length);
+            std::memcpy(data + sizeof(quint16), text.constData(), length);
+            break;
+        }
+        case IntValue:
+            Write<ISC_LONG>(data, value.toInt());
+            break;
+        case BigIntValue:
+            Write<ISC_INT64>(data, value.toLongLong());
+            break;
+        case DoubleValue:
+            Write<double>(data, value.toDouble());
+            break;
+        case BoolValue:
+            Write<FB_BOOLEAN>(data, value.toBool() ? FB_TRUE : FB_FALSE);
+            break;
+        }
+    }
+}
+
+IResultSet* FbStatement::OpenCursor(fb::Status& status, ITransaction* transaction)
+{
+    return status([&](auto* s) {
+        return FStatement->openCursor(s, transaction, FBound ? FBound : FInput, FInBuffer.data(), FOutput, 0);
+    });
+}
+
+int FbStatement::Execute(fb::Status& status, ITransaction* transaction, QList<QVariant>& row)
+{
+    std::vector<quint64> output = NewRowBuffer();
+    status([&](auto* s) {
+        FStatement->execute(s, transaction, FBound ? FBound : FInput, FInBuffer.data(), FOutput, output.data());
+    });
+    if (!FColumns.empty())
+        row = DecodeRow(output);
+    if (FType != isc_info_sql_stmt_insert && FType != isc_info_sql_stmt_update && FType != isc_info_sql_stmt_delete)
+        return 0;
+    return int(status([&](auto* s) { return FStatement->getAffectedRecords(s); }));
+}
+
+std::vector<quint64> FbStatement::NewRowBuffer() const
+{
+    return std::vector<quint64>(FOutLength / sizeof(quint64) + 1, 0);
+}
+
+QList<QVariant> FbStatement::DecodeRow(const std::vector<quint64>& buffer) const
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+    QList<QVariant> row;
+    row.reserve(qsizetype(FColumns.size()));
+    for (const Column& column : FColumns)
+        row.append(Read<short>(bytes + column.NullOffset) ? QVariant() : Decode(column, bytes + column.Offset));
+    return row;
+}
+
+QVariant FbStatement::Decode(const Column& column, const unsigned char* data) const
+{
+    switch (column.Type) {
+    case SQL_VARYING:
+        return QString::fromUtf8(reinterpret_cast<const char*>(data) + sizeof(quint16), Read<quint16>(data));
+    case SQL_TEXT: {
+        // A CHAR in UTF-8 fills four bytes a character with blanks; keep its declared length.
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), column.Length);
+        return column.CharSet == kUtf8 ? text.left(column.Length / 4) : text;
+    }
+    case SQL_SHORT:
+        return Scaled(Read<short>(data), column.Scale, false);
+    case SQL_LONG:
+        return Scaled(Read<ISC_LONG>(data), column.Scale, false);
+    case SQL_INT64:
+        return Scaled(Read<ISC_INT64>(data), column.Scale, true);
+    case SQL_FLOAT:
+        return double(Read<float>(data));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Read<double>(data);
+    case SQL_TYPE_DATE:
+        return DateOf(Read<ISC_DATE>(data));
+    case SQL_TYPE_TIME:
+        return TimeOf(Read<ISC_TIME>(data));
+    case SQL_TIMESTAMP: {
+        const auto stamp = Read<ISC_TIMESTAMP>(data);
+        return QDateTime(DateOf(stamp.timestamp_date), TimeOf(stamp.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return Read<FB_BOOLEAN>(data) != FB_FALSE;
+    case SQL_NULL:
+        return QVariant();
+    default:
+        throw EDatabaseError(QStringLiteral("Unsupported field type %1").arg(column.Type));
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One prepared statement of an attachment: its kind, its field names and the
+// messages that carry its parameters in and its rows out.
+#include "FbClient.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class FbStatement {
+public:
+    FbStatement(fb::Status& status, Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                const QString& text);
+    ~FbStatement();
+    FbStatement(const FbStatement&) = delete;
+    FbStatement& operator=(const FbStatement&) = delete;
+
+    bool IsSelect() const { return FType == isc_info_sql_stmt_select; }
+    bool IsDdl() const { return FType == isc_info_sql_stmt_ddl; }
+    const QStringList& FieldNames() const { return FFieldNames; }
+    // A statement has one cursor at a time; a second reader prepares its own.
+    bool CursorOpen = false;
+
+    // Binds one value per "?", in order: a text, a whole number, a double or
+    // NULL; the engine converts each to its parameter's type. An empty text
+    // for a parameter that holds no text binds NULL.
+    void Bind(fb::Status& status, const QList<QVariant>& values);
+    Firebird::IResultSet* OpenCursor(fb::Status& status, Firebird::ITransaction* transaction);
+    // Runs a statement without a cursor. Returns the rows that an insert,
+    // update or delete changed (0 for any other statement); a statement with
+    // output fields fills `row`.
+    int Execute(fb::Status& status, Firebird::ITransaction* transaction, QList<QVariant>& row);
+
+    // A buffer that holds one output row.
+    std::vector<quint64> NewRowBuffer() const;
+    QList<QVariant> DecodeRow(const std::vector<quint64>& buffer) const;
+
+private:
+    struct Column {
+        unsigned Type;
+        unsigned Length;
+        int Scale;
+        unsigned CharSet;
+        unsigned Offset;
+        unsigned NullOffset;
+    };
+    static std::vector<Column> Describe(fb::Status& status, Firebird::IMessageMetadata* metadata);
+    QVariant Decode(const Column& column, const unsigned char* buffer) const;
+    void Release();
+    void Rebuild(fb::Status& status, const QList<QVariant>& values, const std::vector<quint32>& shape);
+
+    Firebird::IStatement* FStatement = nullptr;
+    unsigned FType = 0;
+    Firebird::IMessageMetadata* FInput = nullptr;
+    Firebird::IMessageMetadata* FOutput = nullptr;
+    std::vector<Column> FParameters;
+    std::vector<Column> FColumns;
+    unsigned FOutLength = 0;
+    QStringList FFieldNames;
+    // The input message as last built for the kinds and sizes of the values
+    // bound; rebuilt only when they change.
+    Firebird::IMessageMetadata* FBound = nullptr;
+    std::vector<quint32> FBoundShape;
+    std::vector<Column> FBoundColumns;
+    std::vector<quint64> FInBuffer;
+};
