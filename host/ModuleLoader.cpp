@@ -1,5 +1,6 @@
 #include "ModuleLoader.h"
 
+#include "ElfModuleCheck.h"
 #include "HostLog.h"
 
 #include <QDir>
@@ -34,6 +35,10 @@ QFunctionPointer Resolve(QLibrary& library, const char* symbol, QString& error)
 
 void TModuleLoader::Load(const QString& fileName)
 {
+    if (const QString problem = ElfSharedObjectProblem(fileName); !problem.isEmpty()) {
+        Skip(fileName, problem);
+        return;
+    }
     QLibrary library(fileName);
     if (!library.load()) {
         Skip(fileName, library.errorString());

@@ -17,8 +17,9 @@ class TModuleLoader {
 public:
     explicit TModuleLoader(THostLog& log) : FLog(log) {}
 
-    // Every module that cannot be loaded or lacks an export is logged with
-    // the loader's own error text and skipped.
+    // Every module that is no complete shared object of this machine, cannot
+    // be loaded or lacks an export is logged with its reason (the system
+    // loader's own error text where that loader tells it) and skipped.
     void LoadFolder(const QString& folder);
     const std::vector<TTaskModule>& Modules() const { return FModules; }
 
