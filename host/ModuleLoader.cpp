@@ -9,6 +9,7 @@
 
 void TModuleLoader::LoadFolder(const QString& folder)
 {
+    FModules.clear();
     const QDir dir(folder);
     if (!dir.exists()) {
         FLog.Write(llError, QStringLiteral("Папка модулей %1 не найдена").arg(folder));

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -23,6 +25,11 @@ void ExitOnSignals()
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     const int fd = signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (fd < 0) {
+        qWarning("Stop signals cannot be watched: %s", strerror(errno));
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+        return;
+    }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [fd] {
         // A signal left unread keeps the notifier firing.
