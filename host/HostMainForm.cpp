@@ -138,11 +138,14 @@ void THostMainForm::SendToActiveModule(UINT message)
 
 void THostMainForm::EditSettings()
 {
+    const QString modulesFolder = FSettings.ModulesFolderPath();
     TSettingsForm form(nullptr, FSettings);
     if (form.ShowModal() != mrOk)
         return;
     FSettings.Save();
     FLog.SetFileName(FSettings.LogFilePath());
+    if (FSettings.ModulesFolderPath() != modulesFolder)
+        LoadModules();
     ConnectDatabase();
 }
 

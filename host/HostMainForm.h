@@ -27,7 +27,8 @@ public:
     TSQLConnection& Connection() { return FConnection; }
     const TModuleLoader& Loader() const { return FLoader; }
 
-    // Loads the modules of the modules folder and lists their tasks.
+    // Loads the modules of the modules folder and lists their tasks in place
+    // of those listed before.
     void LoadModules();
     // Builds the demo database when it is needed, then connects. A failure is
     // shown to the user with the database's name; the host stays usable.
@@ -36,7 +37,7 @@ public:
     HWND OpenTask(const TTaskModule& module);
     // Sends a host message (WM_HOSTHELP, ...) to the active module window.
     void SendToActiveModule(UINT message);
-    // The settings form; OK saves the settings and connects again.
+    // The settings form; OK saves the settings, scans a new modules folder and connects again.
     void EditSettings();
 
 private:

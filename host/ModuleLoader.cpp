@@ -1,5 +1,6 @@
 #include "ModuleLoader.h"
 
+#include "ElfModuleCheck.h"
 #include "HostLog.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 void TModuleLoader::LoadFolder(const QString& folder)
 {
+    FModules.clear();
     const QDir dir(folder);
     if (!dir.exists()) {
         FLog.Write(llError, QStringLiteral("Папка модулей %1 не найдена").arg(folder));
@@ -34,6 +36,10 @@ QFunctionPointer Resolve(QLibrary& library, const char* symbol, QString& error)
 
 void TModuleLoader::Load(const QString& fileName)
 {
+    if (const QString problem = ElfSharedObjectProblem(fileName); !problem.isEmpty()) {
+        Skip(fileName, problem);
+        return;
+    }
     QLibrary library(fileName);
     if (!library.load()) {
         Skip(fileName, library.errorString());

@@ -1,6 +1,7 @@
 #pragma once
 // Loads the task modules (*.mdl) of a folder and keeps them loaded for the
-// life of the process: their windows run their code until the host exits.
+// life of the process: their windows run their code until the host exits,
+// also after another folder was loaded.
 #include "HostContract.h"
 
 #include <vector>
@@ -17,9 +18,11 @@ class TModuleLoader {
 public:
     explicit TModuleLoader(THostLog& log) : FLog(log) {}
 
-    // Every module that cannot be loaded or lacks an export is logged with
-    // the loader's own error text and skipped.
+    // Every module that is no complete shared object of this machine, cannot
+    // be loaded or lacks an export is logged with its reason (the system
+    // loader's own error text where that loader tells it) and skipped.
     void LoadFolder(const QString& folder);
+    // The modules of the folder loaded last.
     const std::vector<TTaskModule>& Modules() const { return FModules; }
 
 private:

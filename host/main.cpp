@@ -6,23 +6,41 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/signalfd.h>
+#include <unistd.h>
 
 namespace {
 // The embedded database engine catches SIGINT and SIGTERM for itself and keeps
 // the process running. Both are blocked in every thread (the engine's threads
 // inherit the mask) and read here instead, to end the host through its event loop.
-void QuitOnSignals()
+void ExitOnSignals()
 {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    const int fd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    const int fd = signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (fd < 0) {
+        qWarning("Stop signals cannot be watched: %s", strerror(errno));
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+        return;
+    }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [fd] {
+        // A signal left unread keeps the notifier firing.
+        signalfd_siginfo received;
+        while (read(fd, &received, sizeof received) == sizeof received) {
+        }
+        // exit, not quit: quit first closes the windows, and a window may ask
+        // the user before it closes. exit ends the main loop and every loop
+        // nested in it, such as a message box's.
+        QCoreApplication::exit(0);
+    });
 }
 }
 
@@ -30,7 +48,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvant"));
-    QuitOnSignals();
+    ExitOnSignals();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Host of the Quorvant task modules"));
@@ -48,8 +66,15 @@ int main(int argc, char** argv)
         mainForm->Settings().Save();
     Application->SetMainForm(mainForm);
     mainForm->Show();
-    mainForm->LoadModules();
-    mainForm->ConnectDatabase();
+    // Start-up runs inside the main loop, so that a message box it shows is a
+    // loop nested in the main one, which a stop signal ends as well: outside
+    // the main loop QCoreApplication::exit does nothing.
+    QTimer::singleShot(0, mainForm, [mainForm] {
+        RunHandler([mainForm] {
+            mainForm->LoadModules();
+            mainForm->ConnectDatabase();
+        });
+    });
     const int result = QApplication::exec();
     // The module windows live in the main form's work area and go with it.
     delete mainForm;

@@ -4,8 +4,10 @@
 #include "HostContract.h"
 #include "HostTestBed.h"
 #include "ScriptedUi.h"
+#include "SettingsForm.h"
 
 #include <QLibrary>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -121,6 +123,36 @@ TEST_F(HostWindow, WindowMenuSendsHostMessagesToTheActiveModuleWindow)
         action->trigger();
         EXPECT_EQ(LogLinesWith(QStringLiteral("WARNING Пустое окно: сообщение %1").arg(command.Message)).size(), 1);
     }
+}
+
+// The tasks listed are those of the modules folder now set: one chosen in the
+// settings form is scanned when the form is closed with OK.
+TEST_F(HostWindow, NewModulesFolderFromTheSettingsFormIsScannedAtOnce)
+{
+    FBed = std::make_unique<HostTestBed>(
+        QMap<QString, QVariant>{{QStringLiteral("Connection/Database"), QStringLiteral("/no/such/folder/q.fdb")}});
+    THostMainForm& host = FBed->Host();
+    host.LoadModules();
+    ASSERT_TRUE(host.TasksMenu()->isEmpty());
+    CopyFixtureModule(QStringLiteral("fixture_task.mdl"), FBed->Path(QStringLiteral("other")));
+
+    const auto chooseFolder = [this](const QString& folder) {
+        FUi.AnswerModal([folder](TForm& form) {
+            auto& settingsForm = static_cast<TSettingsForm&>(form);
+            settingsForm.edModulesFolder->setText(folder);
+            settingsForm.bbOkClick();
+        });
+        FBed->Host().EditSettings();
+    };
+    chooseFolder(QStringLiteral("other"));
+    EXPECT_NE(TaskAction(host, QStringLiteral("Проверка"), QStringLiteral("Пустое окно")), nullptr);
+    EXPECT_EQ(LogLinesWith(QStringLiteral("Загружен модуль ") + FBed->Path(QStringLiteral("other/fixture_task.mdl")))
+                  .size(),
+              1);
+
+    chooseFolder(QStringLiteral("modules"));
+    EXPECT_TRUE(host.TasksMenu()->isEmpty());
+    EXPECT_TRUE(host.Loader().Modules().empty());
 }
 
 TEST_F(HostWindow, PMKAnswerIsCodePage1251CutTo999Characters)
