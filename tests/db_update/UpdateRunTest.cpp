@@ -7,6 +7,7 @@
 #include "Unit1.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -118,10 +119,11 @@ TEST_F(UpdateRunTest, DemoUpdateIsWrittenAndItsNumberStored)
     EXPECT_EQ(Rows("select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
                    "rf.rdb$field_source where rf.rdb$relation_name = 'KOD_PVR' and rf.rdb$field_name = 'NAIM_PVR'"),
               (QList<QStringList>{{"400"}}));
-    // Rates: base rate codes from kt1 or from the code; labour and wages inserted again without a delete.
+    // Rates: base rate codes from kt1 or from the code; a renewed rate's labour and wages go with it and come again.
     EXPECT_EQ(Rows("select kod_pvr, n_tabl, kod_tabl, kod_tabl_1 from kod_tabl where kod_pvr in ('06-01-001', '75-01-001') order by kod_pvr"),
               (QList<QStringList>{{"06-01-001", "1", "06-01-001-01", "06-01-001"}, {"75-01-001", "1", "75-01-001-01", "75-01-001"}}));
-    EXPECT_EQ(Rows("select count(*) from trudoz where kod_pvr = '75-01-001'"), QList<QStringList>{{"2"}});
+    EXPECT_EQ(Rows("select trud_rab, r2 from trudoz where kod_pvr = '75-01-001'"), (QList<QStringList>{{"8", "8"}}));
+    EXPECT_EQ(Rows("select zarpl, sr_razrad from zarp where kod_pvr = '75-01-001'"), (QList<QStringList>{{"6.25", "2"}}));
     EXPECT_EQ(Rows("select trud_rab, trud_mash, r3 from trudoz where kod_pvr = '06-01-001'"),
               (QList<QStringList>{{"180", "18", "180"}}));
     EXPECT_EQ(Rows("select zarpl, sr_razrad from zarp where kod_pvr = '06-01-001'"), (QList<QStringList>{{"", "3"}}));
@@ -135,6 +137,44 @@ TEST_F(UpdateRunTest, DemoUpdateIsWrittenAndItsNumberStored)
     EXPECT_EQ(Rows("select naim_mash, kod_mash_pred, st_shasa, zarp_mash from nom_mash where kod_mash = '400099'"),
               (QList<QStringList>{{"Автомобиль бортовой", "888888", "-1", "-1"}}));
     EXPECT_EQ(Rows("select count(*) from nom_mash where kod_mash in ('030101', '400099')"), QList<QStringList>{{"2"}});
+}
+
+TEST_F(UpdateRunTest, DemoUpdateWithTheWindowsDefaultsRunsCleanAndAgainLeavesTheSameRows)
+{
+    const QString path = WriteFile("upd13.xml", DemoUpdate());
+    const QStringList tables{"kod_razd", "kod_sbor", "kod_pvr", "sost_pvr", "n_proc", "kod_tabl",
+                             "trudoz",   "zarp",     "cnir",    "mash",     "nom_mat", "nom_mash"};
+    const auto snapshot = [&] {
+        QList<QList<QStringList>> rows;
+        for (const QString& table : tables) {
+            rows << Rows("select * from " + table);
+            std::sort(rows.last().begin(), rows.last().end());
+        }
+        return rows;
+    };
+
+    QList<QList<QStringList>> afterFirst;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        TFormUpdate& window = StartWindow();
+        ASSERT_TRUE(window.ChProch->isChecked());
+        ASSERT_FALSE(window.CheckBox1->isChecked());
+        window.EdPatch->setText(path);
+        window.BitCalc->click();
+
+        const QStringList lines = Lines(window.MemoLog);
+        EXPECT_EQ(lines.filter("Ошибка"), QStringList()) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), Finished);
+        EXPECT_TRUE(HostLines(Host->Log, llError).isEmpty());
+        if (run == 1)
+            afterFirst = snapshot();
+        else
+            EXPECT_EQ(snapshot(), afterFirst);
+        CloseWindow();
+    }
+    // The recalculation took the rate's one wage row: grade 2 earns 9.5 an hour for 8 hours.
+    EXPECT_EQ(Rows("select zarpl from zarp where kod_pvr = '75-01-001'"), QList<QStringList>{{"76"}});
+    EXPECT_EQ(Rows("select rashod from cnir where kod_pvr = '75-01-001' and kod_cnir = '00-00'"), QList<QStringList>{{"1.52"}});
 }
 
 TEST_F(UpdateRunTest, UpdateNumberIsAcceptedOnlyInItsPlace)
