@@ -87,7 +87,8 @@ public:
     void UpdateCorrectionCodes();
     void WidenWorkName();
     void CheckRateSets();
-    void SaveUpdate();
+    // False when the save failed and was rolled back.
+    bool SaveUpdate();
     void CalculateOthers();
     void StoreUpdateNumber(int number);
 
