@@ -118,6 +118,7 @@ void TFormUpdate::BitCalcClick()
     const QString path = EdPatch->text();
     if (path.isEmpty())
         return;
+    TJournalBatch batch(FJournalBatch, MemoLog);
 
     Qupdate.Close();
     Qupdate.SetSQL(QStringLiteral("select * from name_base"));
