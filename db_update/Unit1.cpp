@@ -112,11 +112,14 @@ void TFormUpdate::Journal(QPlainTextEdit* memo, const QString& line, int hostLev
 {
     if (hostLevel != NoHostLine && FLogClient)
         FLogClient->Send(qint8(hostLevel), line);
-    memo->appendPlainText(line);
+    if (FJournalBatch && FJournalBatch->Holds(memo))
+        FJournalBatch->Add(line);
+    else
+        memo->appendPlainText(line);
 }
 
 void AppendUpdateJournal(const QString& line)
 {
     if (FormUpdate)
-        FormUpdate->MemoLog->appendPlainText(line);
+        FormUpdate->Journal(FormUpdate->MemoLog, line);
 }

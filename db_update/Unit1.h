@@ -2,6 +2,7 @@
 // The update window: rate update from an update file with the recalculation of
 // other costs, deletion by correction code, statement files and the journals.
 #include "Dialogs.h"
+#include "JournalBatch.h"
 #include "SqlExpr.h"
 #include "Tmdiclientform.h"
 #include "Ulogclient.h"
@@ -79,6 +80,8 @@ public:
     // log (llInfo or llError), NoHostLine keeps it in the memo only.
     static constexpr int NoHostLine = -1;
     void Journal(QPlainTextEdit* memo, const QString& line, int hostLevel = NoHostLine);
+    // The batch of the run under way, if any; its memo's lines wait in it.
+    TJournalBatch* FJournalBatch = nullptr;
 
     // Rate update run.
     void BtnPatchClick();
@@ -87,7 +90,8 @@ public:
     void UpdateCorrectionCodes();
     void WidenWorkName();
     void CheckRateSets();
-    void SaveUpdate();
+    // False when the save failed and was rolled back.
+    bool SaveUpdate();
     void CalculateOthers();
     void StoreUpdateNumber(int number);
 

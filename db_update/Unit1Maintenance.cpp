@@ -48,6 +48,7 @@ void TFormUpdate::BitBtn2Click()
 {
     const QString text = Memo1->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
     const QString phrase = QStringLiteral("where kod_pvr=");
+    TJournalBatch batch(FJournalBatch, MemoDelete);
     qsizetype start = 0;
     for (qsizetype end = text.indexOf(QLatin1Char('^')); end >= 0; end = text.indexOf(QLatin1Char('^'), start)) {
         const QString statement = Trim(text.mid(start, end - start));
@@ -79,6 +80,7 @@ void TFormUpdate::BitBtn3Click()
     const QString path = Edit2->text();
     TStringList lines;
     lines.LoadFromFile(path);
+    TJournalBatch batch(FJournalBatch, MemoLog2);
     Journal(MemoLog2, QStringLiteral("Идет загрузка из файла ") + path);
     for (int index = 0; index < lines.Count(); ++index) {
         const QString line = lines[index];

@@ -118,6 +118,7 @@ void TFormUpdate::BitCalcClick()
     const QString path = EdPatch->text();
     if (path.isEmpty())
         return;
+    TJournalBatch batch(FJournalBatch, MemoLog);
 
     Qupdate.Close();
     Qupdate.SetSQL(QStringLiteral("select * from name_base"));
@@ -153,7 +154,12 @@ void TFormUpdate::BitCalcClick()
         UpdateCorrectionCodes();
     WidenWorkName();
     CheckRateSets();
-    SaveUpdate();
+    // A save that was rolled back leaves the base without the update: nothing
+    // may be recalculated from it, nor its number stored.
+    if (!SaveUpdate()) {
+        Journal(MemoLog, QStringLiteral("Обновление не применено."));
+        return;
+    }
     if (ChProch->isChecked())
         CalculateOthers();
     if (number)
@@ -240,17 +246,19 @@ void TFormUpdate::CheckRateSets()
     }
 }
 
-void TFormUpdate::SaveUpdate()
+bool TFormUpdate::SaveUpdate()
 {
     try {
         SQLConnect.StartTransaction(UpdateTransactionDesc);
         FUpdateTree->SaveIntoDB(&SQLConnect);
         SQLConnect.Commit(UpdateTransactionDesc);
         Journal(MemoLog, QStringLiteral("Сохранение в БД"), llInfo);
+        return true;
     } catch (const Exception& e) {
         Journal(MemoLog, QStringLiteral("Ошибка сохранении в базу данных ") + e.Message(), llError);
         if (SQLConnect.InTransaction())
             SQLConnect.Rollback(UpdateTransactionDesc);
+        return false;
     }
 }
 

@@ -34,7 +34,7 @@ public:
 
 class razdel : public TSerializeList {
 public:
-    QString ClassName() const override { return QStringLiteral("razdel"); }
+    RECORD_CLASS_NAME(razdel)
     const TPropertyTable& Properties() const override;
     void SaveIntoDB(TSQLConnection* connection) override;
     bool ExistDB(TSQLConnection* connection) override;
@@ -53,14 +53,14 @@ private:
 
 class razdel_list : public TOwnedList<razdel> {
 public:
-    QString ClassName() const override { return QStringLiteral("razdels"); }
+    RECORD_CLASS_NAME(razdel_list)
     TSerializeList* AddNewElement(const QString& name) override;
     void SaveIntoDB(TSQLConnection* connection) override;
 };
 
 class n_proc : public TSerializeList {
 public:
-    QString ClassName() const override { return QStringLiteral("n_proc"); }
+    RECORD_CLASS_NAME(n_proc)
     const TPropertyTable& Properties() const override;
 
     int kod_mest = 1;
@@ -74,7 +74,7 @@ public:
 
 class n_proc_list : public TOwnedList<n_proc, false> {
 public:
-    QString ClassName() const override { return QStringLiteral("n_procs"); }
+    RECORD_CLASS_NAME(n_proc_list)
     TSerializeList* AddNewElement(const QString& name) override;
 
     void SaveNProcs(TSQLConnection* connection, const QString& workCode);
@@ -85,7 +85,7 @@ public:
 // The base rate code of a rate, held as the text of its kt1 element.
 class kod_tabl1 : public TSerializeList {
 public:
-    QString ClassName() const override { return QStringLiteral("kt1"); }
+    RECORD_CLASS_NAME(kod_tabl1)
     const QString& Text() const { return FText; }
     void SetText(const QString& text) { FText = text; }
 };
@@ -93,7 +93,7 @@ public:
 // Labour of a rate split by grade.
 class ext_trudoz : public TSerializeList {
 public:
-    QString ClassName() const override { return QStringLiteral("tr"); }
+    RECORD_CLASS_NAME(ext_trudoz)
     const TPropertyTable& Properties() const override;
 
     double r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r5s = 0, r6 = 0, r6s = 0, r7s = 0, r8s = 0, r9s = 0, r10s = 0,
@@ -104,7 +104,7 @@ class pvr_popr;
 
 class popr_res : public TSerializeList {
 public:
-    QString ClassName() const override { return QStringLiteral("popr_res"); }
+    RECORD_CLASS_NAME(popr_res)
     const TPropertyTable& Properties() const override;
 
     static const QString MaterialType;
@@ -154,7 +154,7 @@ class pvr_popr : public TOwnedList<popr_res> {
 public:
     pvr_popr();
     ~pvr_popr() override;
-    QString ClassName() const override { return QStringLiteral("pvr_popr"); }
+    RECORD_CLASS_NAME(pvr_popr)
     const TPropertyTable& Properties() const override;
     TSerializeList* AddNewElement(const QString& name) override;
 
@@ -189,7 +189,7 @@ class pvr : public TOwnedList<pvr_popr> {
 public:
     pvr();
     ~pvr() override;
-    QString ClassName() const override { return QStringLiteral("pvr"); }
+    RECORD_CLASS_NAME(pvr)
     const TPropertyTable& Properties() const override;
     TSerializeList* AddNewElement(const QString& name) override;
     int GetCount() const { return Count(); }
@@ -217,7 +217,7 @@ public:
 
 class sbornik_pvr : public TOwnedList<pvr> {
 public:
-    QString ClassName() const override { return QStringLiteral("sbornik_pvr"); }
+    RECORD_CLASS_NAME(sbornik_pvr)
     const TPropertyTable& Properties() const override;
     TSerializeList* AddNewElement(const QString& name) override;
 
@@ -238,7 +238,7 @@ class kod_pvr : public TOwnedList<sbornik_pvr> {
 public:
     kod_pvr();
     ~kod_pvr() override;
-    QString ClassName() const override { return QStringLiteral("kod_pvr"); }
+    RECORD_CLASS_NAME(kod_pvr)
     const TPropertyTable& Properties() const override;
     TSerializeList* AddNewElement(const QString& name) override;
     void SaveIntoDB(TSQLConnection* connection) override;

@@ -265,7 +265,13 @@ void TSerializeList::DeSerialize(TStrings* in)
     wrapFailures(*this, "DeSerialize", [&] {
         TXmlDocument document;
         DecimalSeparatorScope separator(QLatin1Char('.'));
-        if (!document.LoadXml(ToWide(in->Text()))) {
+        // The lines go to the parser one by one, each followed by CR LF, so no
+        // joined copy of a large file is made.
+        const QString lineBreak = QStringLiteral("\r\n");
+        const auto piece = [in, &lineBreak](qsizetype index) {
+            return index % 2 == 0 ? ToWide(in->Get(int(index / 2))) : lineBreak;
+        };
+        if (!document.LoadXml(2 * qsizetype(in->Count()), piece)) {
             const QString text = FormatParseError(document.ParseError());
             Application->MessageBox(text, QStringLiteral("Ошибка загрузки XML-документа"), MB_OK | MessageBoxIcon);
             throw Exception(text);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class TStrings;
@@ -15,6 +16,15 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 enum TListNotification { lnAdded, lnExtracted, lnDeleted };
+
+// Declares ClassName of a record class from the class's own name, so that a
+// text written by hand can neither differ from it nor stand for an element name.
+#define RECORD_CLASS_NAME(Class)                                                                          \
+    QString ClassName() const override                                                                    \
+    {                                                                                                     \
+        static_assert(std::is_same_v<Class, std::remove_cvref_t<decltype(*this)>>, "the record's own class"); \
+        return QStringLiteral(#Class);                                                                    \
+    }
 
 class TSerializeList {
 public:
@@ -52,7 +62,9 @@ public:
     virtual void SerializeInternal(TXmlNode element);
     virtual void TreeView(QTreeWidget* tree, QTreeWidgetItem* node);
 
-    // The element name of the record and the class named in its error texts.
+    // The class named in the record's error texts; also the element name of a
+    // root or an item (a record held in a property takes the property's name).
+    // Record classes declare it with RECORD_CLASS_NAME.
     virtual QString ClassName() const { return QStringLiteral("TSerializeList"); }
     // The published properties in declaration order; none in the base class.
     virtual const TPropertyTable& Properties() const;

@@ -9,7 +9,7 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 
-#include <climits>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -115,24 +115,101 @@ void collectError(void* context, xmlErrorPtr error)
     first->Message = QString::fromUtf8(error->message).trimmed();
 }
 
-QString sourceLine(const QString& text, int line)
+// The line of the text with the given number (counted by line feeds, as the
+// parser counts), without its line break.
+QString sourceLine(qsizetype pieceCount, const std::function<QString(qsizetype)>& piece, int line)
 {
     if (line < 1)
         return {};
-    qsizetype start = 0;
-    for (int n = 1; n < line; ++n) {
-        start = text.indexOf(QLatin1Char('\n'), start);
-        if (start < 0)
-            return {};
-        ++start;
+    QString found;
+    int current = 1;
+    for (qsizetype i = 0; i < pieceCount && current <= line; ++i) {
+        const QString text = piece(i);
+        qsizetype start = 0;
+        while (current < line && start <= text.size()) {
+            const qsizetype feed = text.indexOf(QLatin1Char('\n'), start);
+            if (feed < 0)
+                break;
+            ++current;
+            start = feed + 1;
+        }
+        if (current < line)
+            continue;
+        const qsizetype feed = text.indexOf(QLatin1Char('\n'), start);
+        found += text.mid(start, feed < 0 ? -1 : feed - start);
+        if (feed >= 0)
+            break;
     }
-    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-    if (end < 0)
-        end = text.size();
-    if (end > start && text[end - 1] == QLatin1Char('\r'))
-        --end;
-    return text.mid(start, end - start);
+    if (found.endsWith(QLatin1Char('\r')))
+        found.chop(1);
+    return found;
 }
+
+// Hands a text given as pieces to the parser as UTF-8, a buffer at a time, so
+// no encoded copy of the whole text is made. The text ends at a NUL
+// character, as the parser ends a text held in memory there.
+class Utf8Reader {
+public:
+    Utf8Reader(qsizetype pieceCount, const std::function<QString(qsizetype)>& piece)
+        : FPieceCount(pieceCount), FPiece(piece)
+    {
+    }
+
+    static int Read(void* context, char* buffer, int length)
+    {
+        return static_cast<Utf8Reader*>(context)->Fill(buffer, length);
+    }
+    static int Close(void*) { return 0; }
+
+private:
+    int Fill(char* buffer, int length)
+    {
+        int filled = 0;
+        while (filled < length) {
+            if (FPendingAt == FPending.size() && !Encode())
+                break;
+            const int count = int(qMin<qsizetype>(length - filled, FPending.size() - FPendingAt));
+            std::memcpy(buffer + filled, FPending.constData() + FPendingAt, size_t(count));
+            FPendingAt += count;
+            filled += count;
+        }
+        return filled;
+    }
+
+    // Encodes the next slice of text into the pending bytes; false at the end.
+    bool Encode()
+    {
+        constexpr qsizetype sliceChars = 1 << 14;
+        while (!FEnded && FAt == FText.size()) {
+            if (FNext == FPieceCount)
+                return false;
+            FText = FPiece(FNext++);
+            FAt = 0;
+        }
+        if (FEnded)
+            return false;
+        QStringView slice = QStringView(FText).mid(FAt, sliceChars);
+        FAt += slice.size();
+        if (const qsizetype nul = slice.indexOf(QChar(0)); nul >= 0) {
+            slice = slice.left(nul);
+            FEnded = true;
+        }
+        FPending.resize(FEncoder.requiredSpace(slice.size()));
+        FPending.resize(FEncoder.appendToBuffer(FPending.data(), slice) - FPending.data());
+        FPendingAt = 0;
+        return !FPending.isEmpty() || !FEnded;
+    }
+
+    qsizetype FPieceCount;
+    const std::function<QString(qsizetype)>& FPiece;
+    qsizetype FNext = 0;
+    QString FText;
+    qsizetype FAt = 0;
+    bool FEnded = false;
+    QStringEncoder FEncoder{QStringEncoder::Utf8};
+    QByteArray FPending;
+    qsizetype FPendingAt = 0;
+};
 
 struct ParserContextDeleter {
     void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
@@ -291,20 +368,21 @@ QString TXmlDocument::Xml() const
 
 bool TXmlDocument::LoadXml(const QString& text)
 {
+    return LoadXml(1, [&text](qsizetype) { return text; });
+}
+
+bool TXmlDocument::LoadXml(qsizetype pieceCount, const std::function<QString(qsizetype)>& piece)
+{
     FParseError = {};
     Reset(checked(xmlNewDoc(BAD_CAST "1.0")));
-    const QByteArray utf8 = text.toUtf8();
-    if (utf8.size() > INT_MAX) {
-        FParseError = {XML_ERR_NO_MEMORY, {}, 0, 0, QStringLiteral("Document too large"), {}};
-        return false;
-    }
     std::unique_ptr<xmlParserCtxt, ParserContextDeleter> ctxt(checked(xmlNewParserCtxt()));
     TFirstError first;
     ctxt->_private = &first;
     ctxt->sax->serror = collectError;
+    Utf8Reader reader(pieceCount, piece);
     // The text arrives decoded already: the declared encoding must not recode it.
-    xmlDoc* parsed = xmlCtxtReadMemory(ctxt.get(), utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
-                                       XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
+    xmlDoc* parsed = xmlCtxtReadIO(ctxt.get(), Utf8Reader::Read, Utf8Reader::Close, &reader, nullptr, "UTF-8",
+                                   XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
     if (parsed != nullptr && !first.Seen && ctxt->wellFormed) {
         Reset(parsed);
         dropWhiteSpaceText(FDoc);
@@ -316,6 +394,6 @@ bool TXmlDocument::LoadXml(const QString& text)
     FParseError.Line = first.Line;
     FParseError.LinePos = first.Column;
     FParseError.Reason = first.Message;
-    FParseError.SrcText = sourceLine(text, first.Line);
+    FParseError.SrcText = sourceLine(pieceCount, piece, first.Line);
     return false;
 }

@@ -3,6 +3,7 @@
 // nodes that prints itself without a declaration and parses from a string,
 // reporting the first error the way the record reader shows it.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     // False when the text is not well-formed: the document is then empty and
     // ParseError() tells why.
     bool LoadXml(const QString& text);
+    // The same for a text given as consecutive pieces (the lines of a list and
+    // their line breaks, say): each piece goes to the parser as it is asked
+    // for, so the whole text is never held in one more copy.
+    bool LoadXml(qsizetype pieceCount, const std::function<QString(qsizetype)>& piece);
     const TXmlParseError& ParseError() const { return FParseError; }
 
 private:

@@ -58,7 +58,8 @@ CREATE TABLE KOD_TABL (
   PRIMARY KEY (KOD_PVR, N_TABL)
 );
 
--- Labour of a rate, in total and split by grade.
+-- Labour of a rate, in total and split by grade: one row per rate, which goes
+-- with the rate, so renewing a rate replaces it.
 CREATE TABLE TRUDOZ (
   KOD_PVR   VARCHAR(30) NOT NULL,
   N_TABL    INTEGER NOT NULL,
@@ -66,15 +67,19 @@ CREATE TABLE TRUDOZ (
   TRUD_MASH NUMERIC(18,4),
   R1 NUMERIC(18,4), R2 NUMERIC(18,4), R3 NUMERIC(18,4), R4 NUMERIC(18,4), R5 NUMERIC(18,4),
   R5S NUMERIC(18,4), R6 NUMERIC(18,4), R6S NUMERIC(18,4), R7S NUMERIC(18,4), R8S NUMERIC(18,4),
-  R9S NUMERIC(18,4), R10S NUMERIC(18,4), R11S NUMERIC(18,4)
+  R9S NUMERIC(18,4), R10S NUMERIC(18,4), R11S NUMERIC(18,4),
+  PRIMARY KEY (KOD_PVR, N_TABL),
+  FOREIGN KEY (KOD_PVR, N_TABL) REFERENCES KOD_TABL (KOD_PVR, N_TABL) ON DELETE CASCADE
 );
 
--- Wage and average grade of a rate.
+-- Wage and average grade of a rate: one row per rate, going with the rate.
 CREATE TABLE ZARP (
   KOD_PVR   VARCHAR(30) NOT NULL,
   N_TABL    INTEGER NOT NULL,
   ZARPL     NUMERIC(18,4),
-  SR_RAZRAD NUMERIC(18,4)
+  SR_RAZRAD NUMERIC(18,4),
+  PRIMARY KEY (KOD_PVR, N_TABL),
+  FOREIGN KEY (KOD_PVR, N_TABL) REFERENCES KOD_TABL (KOD_PVR, N_TABL) ON DELETE CASCADE
 );
 
 CREATE TABLE KOD_OKP (
@@ -106,19 +111,24 @@ CREATE TABLE NOM_MASH (
   ZARP_MASH     NUMERIC(18,4)
 );
 
--- Material and machine norms of a rate.
+-- Material and machine norms of a rate, one row per rate and resource. They do
+-- not hang off KOD_TABL: a renewed rate keeps the norms its update does not
+-- name (each is renewed or deleted by itself), and estimates keep norms of
+-- their own under codes that are no rate of the base.
 CREATE TABLE CNIR (
   KOD_PVR  VARCHAR(30) NOT NULL,
   N_TABL   INTEGER NOT NULL,
   KOD_CNIR VARCHAR(30) NOT NULL,
-  RASHOD   DOUBLE PRECISION
+  RASHOD   DOUBLE PRECISION,
+  PRIMARY KEY (KOD_PVR, N_TABL, KOD_CNIR)
 );
 
 CREATE TABLE MASH (
   KOD_PVR  VARCHAR(30) NOT NULL,
   N_TABL   INTEGER NOT NULL,
   KOD_MASH VARCHAR(30) NOT NULL,
-  RASHOD   DOUBLE PRECISION
+  RASHOD   DOUBLE PRECISION,
+  PRIMARY KEY (KOD_PVR, N_TABL, KOD_MASH)
 );
 
 SET TERM ^ ;

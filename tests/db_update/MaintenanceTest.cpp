@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include <QFile>
+#include <QTextDocument>
 
 namespace {
 
@@ -120,6 +121,29 @@ TEST_F(MaintenanceTest, LineFileRunsEveryLineAndJournalsOnlyFailures)
     EXPECT_TRUE(HostLines(Host->Log, llInfo).isEmpty());
     EXPECT_EQ(Rows("select naim_sb, vid_rab from kod_sbor where kod_sb in (1, 75) order by kod_sb"),
               (QList<QStringList>{{"Один", "С"}, {"Сборник 75. Отделочные работы", "М"}}));
+}
+
+TEST_F(MaintenanceTest, ALongRunKeepsEveryLineInOrderAndAddsThemInBatches)
+{
+    const int count = 2500;
+    QStringList statements;
+    for (int n = 1; n <= count; ++n)
+        statements << QStringLiteral("selec %1").arg(n);
+    TFormUpdate& window = StartWindow();
+    window.Edit2->setText(WriteFile("lines.txt", statements.join("\r\n")));
+    // Each change of the memo's document is a layout of the memo.
+    int changes = 0;
+    QObject::connect(window.MemoLog2->document(), &QTextDocument::contentsChange, [&] { ++changes; });
+
+    window.BitBtn3->click();
+
+    const QStringList lines = Lines(window.MemoLog2);
+    ASSERT_EQ(lines.size(), count + 2);
+    for (int n = 1; n <= count; ++n)
+        ASSERT_TRUE(lines[n].startsWith(QStringLiteral("Ошибка при выполнении строчки selec %1 ").arg(n))) << lines[n].toStdString();
+    EXPECT_EQ(lines.last(), "Выполнение обновлений завершено!");
+    EXPECT_EQ(HostLines(Host->Log, llError), lines.mid(1, count));
+    EXPECT_LE(changes, 3);
 }
 
 TEST_F(MaintenanceTest, UnreadableLineFileStopsBeforeAnyLine)

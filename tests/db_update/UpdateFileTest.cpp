@@ -8,6 +8,7 @@
 #include "Unpvrs.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gmock/gmock.h>
 
 using ::testing::HasSubstr;
@@ -150,6 +151,39 @@ TEST_F(UpdateFileTest, BrokenFilesFailTheReading)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first().Caption, "Ошибка загрузки XML-документа");
     EXPECT_EQ(boxes.first().Flags, MB_OK | MB_ICONERROR);
+}
+
+TEST_F(UpdateFileTest, EachWrapperOfAFailureNamesTheClassOfItsLevel)
+{
+    const QString rate = R"(<pvr_popr number="1" trud_rab="0" trud_mash="0" zarplata="0" razrad="0">%1</pvr_popr>)";
+    const QString work = R"(<kod_pvr base_typecode="1"><sbornik_pvr kod="1"><pvr kod_razd="1" nom_baz="1">%1</pvr></sbornik_pvr></kod_pvr>)";
+    const QStringList toRate{"kod_pvr DeSerialize", "kod_pvr DeSerializeInternal", "sbornik_pvr DeSerializeInternal",
+                             "pvr DeSerializeInternal", "pvr_popr DeSerializeInternal", "pvr_popr GetAttributesFromXML"};
+    const struct {
+        const char* Name;
+        QString Xml;
+        QStringList Levels;  // class and method of each wrapper, outermost first
+    } cases[] = {
+        {"tr without r11s",
+         work.arg(rate.arg(R"(<tr r1="0" r2="0" r3="0" r4="0" r5="0" r5s="0" r6="0" r6s="0" r7s="0" r8s="0" r9s="0" r10s="0"/>)")),
+         toRate + QStringList{"ext_trudoz DeSerializeInternal", "ext_trudoz GetAttributesFromXML"}},
+        {"element inside kt1", work.arg(rate.arg("<kt1>01-01<x/></kt1>")), toRate + QStringList{"kod_tabl1 DeSerializeInternal"}},
+        {"section without kod", R"(<kod_pvr base_typecode="1"><razdels><razdel k_nakl="0"/></razdels></kod_pvr>)",
+         {"kod_pvr DeSerialize", "kod_pvr DeSerializeInternal", "kod_pvr GetAttributesFromXML", "razdel_list DeSerializeInternal",
+          "razdel DeSerializeInternal", "razdel GetAttributesFromXML"}},
+        {"norm without kod_mest", work.arg(R"(<n_procs><n_proc n_p="0" n_z="0" p_p="0" p_z="0" holost="0" nagr="0"/></n_procs>)"),
+         {"kod_pvr DeSerialize", "kod_pvr DeSerializeInternal", "sbornik_pvr DeSerializeInternal", "pvr DeSerializeInternal",
+          "pvr GetAttributesFromXML", "n_proc_list DeSerializeInternal", "n_proc DeSerializeInternal", "n_proc GetAttributesFromXML"}},
+    };
+    const QRegularExpression wrapper("Ошибка объекта: (\\S+)\nМетод: (\\S+)\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString message = Read(c.Xml);
+        QStringList levels;
+        for (const QRegularExpressionMatch& match : wrapper.globalMatch(message))
+            levels << match.captured(1) + ' ' + match.captured(2);
+        EXPECT_EQ(levels, c.Levels) << message.toStdString();
+    }
 }
 
 TEST(ResourceRecord, RoundsTheConsumptionToFiveDecimals)

@@ -7,6 +7,8 @@
 #include "Unit1.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +61,17 @@ protected:
         ProcessDeletes();
     }
     QString StoredNumber() { return Rows("select real_val from all_pok")[0][0]; }
+    // Every row of the tables an update writes, each table sorted.
+    QList<QList<QStringList>> BaseRows()
+    {
+        QList<QList<QStringList>> rows;
+        for (const char* table : {"kod_razd", "kod_sbor", "kod_pvr", "sost_pvr", "n_proc", "kod_tabl", "trudoz", "zarp",
+                                  "cnir", "mash", "nom_mat", "nom_mash"}) {
+            rows << Rows(QStringLiteral("select * from ") + QLatin1String(table));
+            std::sort(rows.last().begin(), rows.last().end());
+        }
+        return rows;
+    }
 };
 
 TEST_F(UpdateRunTest, ChoosingTheFileOnlyNamesIt)
@@ -118,10 +131,11 @@ TEST_F(UpdateRunTest, DemoUpdateIsWrittenAndItsNumberStored)
     EXPECT_EQ(Rows("select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
                    "rf.rdb$field_source where rf.rdb$relation_name = 'KOD_PVR' and rf.rdb$field_name = 'NAIM_PVR'"),
               (QList<QStringList>{{"400"}}));
-    // Rates: base rate codes from kt1 or from the code; labour and wages inserted again without a delete.
+    // Rates: base rate codes from kt1 or from the code; a renewed rate's labour and wages go with it and come again.
     EXPECT_EQ(Rows("select kod_pvr, n_tabl, kod_tabl, kod_tabl_1 from kod_tabl where kod_pvr in ('06-01-001', '75-01-001') order by kod_pvr"),
               (QList<QStringList>{{"06-01-001", "1", "06-01-001-01", "06-01-001"}, {"75-01-001", "1", "75-01-001-01", "75-01-001"}}));
-    EXPECT_EQ(Rows("select count(*) from trudoz where kod_pvr = '75-01-001'"), QList<QStringList>{{"2"}});
+    EXPECT_EQ(Rows("select trud_rab, r2 from trudoz where kod_pvr = '75-01-001'"), (QList<QStringList>{{"8", "8"}}));
+    EXPECT_EQ(Rows("select zarpl, sr_razrad from zarp where kod_pvr = '75-01-001'"), (QList<QStringList>{{"6.25", "2"}}));
     EXPECT_EQ(Rows("select trud_rab, trud_mash, r3 from trudoz where kod_pvr = '06-01-001'"),
               (QList<QStringList>{{"180", "18", "180"}}));
     EXPECT_EQ(Rows("select zarpl, sr_razrad from zarp where kod_pvr = '06-01-001'"), (QList<QStringList>{{"", "3"}}));
@@ -135,6 +149,33 @@ TEST_F(UpdateRunTest, DemoUpdateIsWrittenAndItsNumberStored)
     EXPECT_EQ(Rows("select naim_mash, kod_mash_pred, st_shasa, zarp_mash from nom_mash where kod_mash = '400099'"),
               (QList<QStringList>{{"Автомобиль бортовой", "888888", "-1", "-1"}}));
     EXPECT_EQ(Rows("select count(*) from nom_mash where kod_mash in ('030101', '400099')"), QList<QStringList>{{"2"}});
+}
+
+TEST_F(UpdateRunTest, DemoUpdateWithTheWindowsDefaultsRunsCleanAndAgainLeavesTheSameRows)
+{
+    const QString path = WriteFile("upd13.xml", DemoUpdate());
+    QList<QList<QStringList>> afterFirst;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        TFormUpdate& window = StartWindow();
+        ASSERT_TRUE(window.ChProch->isChecked());
+        ASSERT_FALSE(window.CheckBox1->isChecked());
+        window.EdPatch->setText(path);
+        window.BitCalc->click();
+
+        const QStringList lines = Lines(window.MemoLog);
+        EXPECT_EQ(lines.filter("Ошибка"), QStringList()) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), Finished);
+        EXPECT_TRUE(HostLines(Host->Log, llError).isEmpty());
+        if (run == 1)
+            afterFirst = BaseRows();
+        else
+            EXPECT_EQ(BaseRows(), afterFirst);
+        CloseWindow();
+    }
+    // The recalculation took the rate's one wage row: grade 2 earns 9.5 an hour for 8 hours.
+    EXPECT_EQ(Rows("select zarpl from zarp where kod_pvr = '75-01-001'"), QList<QStringList>{{"76"}});
+    EXPECT_EQ(Rows("select rashod from cnir where kod_pvr = '75-01-001' and kod_cnir = '00-00'"), QList<QStringList>{{"1.52"}});
 }
 
 TEST_F(UpdateRunTest, UpdateNumberIsAcceptedOnlyInItsPlace)
@@ -220,26 +261,49 @@ TEST_F(UpdateRunTest, OnlyAnUpdatableBaseIsUpdated)
     EXPECT_EQ(window.SQLConnect.Trace().size(), 1);
 }
 
-TEST_F(UpdateRunTest, FailedSaveIsRolledBackAndTheNumberStillStored)
+TEST_F(UpdateRunTest, FailedSaveLeavesNothingAndTheUpdateIsNotApplied)
 {
-    TFormUpdate& window = Run(WriteFile("upd13.xml", UpdateFailingHalfway()));
+    // The base refuses the second work's rate, after the first work, its rate and a new material are written.
+    Execute("create exception injected_failure 'injected failure'");
+    Execute("create trigger kod_tabl_refuses for kod_tabl before insert as begin "
+            "if (new.kod_tabl = '06-01-001-01') then exception injected_failure; end");
+    const struct {
+        const char* Name;
+        QString Xml;
+        QStringList Saving;  // the lines of the save before its failure
+        QString Failure;
+    } cases[] = {
+        {"the base refuses a row", DemoUpdate(),
+         {"У работы 06-01-001 набор расценок не совпадает с базой 06-01-001-01", "Добавление работы 75-01-001",
+          "Добавление поправок 75-01-001-01", " Добавили материал 101-0002 Олифа", "Добавление работы 06-01-001"},
+         "injected failure"},
+        {"a resource has no type", UpdateFailingHalfway(),
+         {"У работы 01-09-001 набор расценок не совпадает с базой 01-09-001-01",
+          "У работы 01-09-001 набор расценок не совпадает с базой 01-09-001-02", "Добавление работы 01-09-001",
+          "Добавление поправок 01-09-001-01", "Добавление поправок 01-09-001-02"},
+         "POPR_RES::GetType() - Неизвестный тип ресурса"},
+    };
+    const QList<QList<QStringList>> before = BaseRows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Host->Log.clear();
+        TFormUpdate& window = Run(WriteFile("upd13.xml", c.Xml), true);
 
-    const QStringList lines = Lines(window.MemoLog);
-    ASSERT_EQ(lines.size(), 11);
-    EXPECT_EQ(lines.mid(0, 8),
-              (QStringList{Loading13, Widened, Checking, "У работы 01-09-001 набор расценок не совпадает с базой 01-09-001-01",
-                           "У работы 01-09-001 набор расценок не совпадает с базой 01-09-001-02", "Добавление работы 01-09-001",
-                           "Добавление поправок 01-09-001-01", "Добавление поправок 01-09-001-02"}));
-    EXPECT_TRUE(lines[8].startsWith("Ошибка сохранении в базу данных ")) << lines[8].toStdString();
-    EXPECT_TRUE(lines[8].contains("POPR_RES::GetType() - Неизвестный тип ресурса"));
-    EXPECT_EQ(lines.mid(9), (QStringList{NumberStored, Finished}));
-    ASSERT_EQ(HostLines(Host->Log, llError).size(), 1);
-    EXPECT_EQ(HostLines(Host->Log, llError).first(), lines[8]);
-    for (const char* table : {"kod_razd where kod_razd = 7", "kod_pvr where kod_pvr = '01-09-001'",
-                              "kod_tabl where kod_pvr = '01-09-001'", "trudoz where kod_pvr = '01-09-001'",
-                              "zarp where kod_pvr = '01-09-001'", "sost_pvr where kod_pvr = '01-09-001'"})
-        EXPECT_EQ(Rows(QStringLiteral("select count(*) from ") + table), QList<QStringList>{{"0"}}) << table;
-    EXPECT_EQ(StoredNumber(), "13");
+        const QStringList lines = Lines(window.MemoLog);
+        ASSERT_EQ(lines.size(), 3 + c.Saving.size() + 2) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.mid(0, 3), (QStringList{Loading13, Widened, Checking}));
+        EXPECT_EQ(lines.mid(3, c.Saving.size()), c.Saving);
+        const QString failure = lines[lines.size() - 2];
+        EXPECT_TRUE(failure.startsWith("Ошибка сохранении в базу данных ")) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(c.Failure)) << failure.toStdString();
+        EXPECT_EQ(lines.last(), "Обновление не применено.");
+        EXPECT_EQ(HostLines(Host->Log, llError), QStringList{failure});
+        EXPECT_EQ(HostLines(Host->Log, llInfo).filter(QRegularExpression("Сохранение в БД|Запустили|Пересчет|Обновили")), QStringList());
+        // Nothing of the tree, no recalculated value and no new number.
+        EXPECT_EQ(BaseRows(), before);
+        EXPECT_EQ(StoredNumber(), "12");
+        CloseWindow();
+    }
 }
 
 TEST_F(UpdateRunTest, FailuresOutsideTheStepsStopTheRunAndAreShown)

@@ -214,7 +214,9 @@ TEST_F(LineTest, IntegerColumnsWithoutANullRuleEndTheLoad)
 TEST_F(LineTest, AFailingRateCodeLookupLeavesTheCodeEmptyAndTheLoadGoesOn)
 {
     LoadCatalogue();
-    Exec(QStringLiteral("DROP TABLE KOD_TABL"));
+    // Labour and wages hang off the rates: they go first.
+    for (const char* table : {"TRUDOZ", "ZARP", "KOD_TABL"})
+        Exec(QStringLiteral("DROP TABLE %1").arg(QLatin1StringView(table)));
     sm_akt& line = Load(QStringLiteral("14"));
 
     EXPECT_EQ(line.Ext->kod_gesn, QString());

@@ -86,7 +86,7 @@ TEST_F(MalformedInputTest, HugeValuesAreRefusedByTheParser)
         const char* reason;
     } cases[] = {
         {QStringLiteral("<rec_root kod=\"1\" sum=\"0\" name=\"%1\"/>").arg(QString(11'000'000, QLatin1Char('x'))), "AttValue length too long"},
-        {QStringLiteral("<rec_root kod=\"1\" sum=\"0\">%1</rec_root>").arg(QString(11'000'000, QLatin1Char('x'))), "internal error: Huge input lookup"},
+        {QStringLiteral("<rec_root kod=\"1\" sum=\"0\">%1</rec_root>").arg(QString(11'000'000, QLatin1Char('x'))), "xmlSAX2Characters: huge text node"},
     };
     for (const auto& c : cases) {
         rec_root root;
