@@ -2,14 +2,18 @@
 // way in which a run fails.
 #include "Cp1251.h"
 #include "ExportTestHost.h"
+#include "FileSizeLimit.h"
 #include "HostContract.h"
 #include "Umainexport.h"
 #include "Unchecknewfields.h"
+#include "Unprogress.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -31,6 +35,34 @@ public:
         Cursors << ScreenCursor();
         return ScriptedUi::MessageBox(owner, text, caption, flags);
     }
+};
+
+// Fills the disk once the last document has loaded: the database stays
+// writable while it is read, and only the exchange file meets the full disk.
+class DiskFillsAfterLoading : public QObject {
+public:
+    DiskFillsAfterLoading(int documents, rlim_t room)
+        : FDocuments(documents)
+        , FRoom(room)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DiskFillsAfterLoading() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* form = qobject_cast<TProgressForm*>(watched); form && event->type() == QEvent::Show
+            && form->Caption().startsWith(QStringLiteral("Импорт/экспорт сметы/акта")) && ++FShown == FDocuments)
+            connect(form, &QObject::destroyed, this, [this] { FLimit.emplace(FRoom); });
+        return false;
+    }
+
+private:
+    int FDocuments;
+    rlim_t FRoom;
+    int FShown = 0;
+    std::optional<FileSizeLimit> FLimit;
 };
 
 class ExportRunTest : public ExportHostTest {
@@ -247,6 +279,31 @@ TEST_F(ExportRunTest, FailuresWriteNoFileAndLeaveTheWindowUsable)
         window.Close();
         ProcessDeletes();
     }
+}
+
+TEST_F(ExportRunTest, FullDiskFailsTheExportAndKeepsTheEarlierFile)
+{
+    {
+        QFile earlier(Target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export");
+    }
+    TfrmExport& window = ShowAllEstimates();
+    window.ePath->setText(Target);
+    Check(window, {"20104"});
+
+    {
+        DiskFillsAfterLoading diskFull(1, 1024);
+        window.bbExport->click();
+    }
+
+    ASSERT_EQ(MessageBoxes().size(), 1);
+    ExpectBox(MessageBoxes()[0], FailureBox, "Ошибка", MB_ICONWARNING);
+    ASSERT_EQ(Host->Log.size(), 1);
+    EXPECT_EQ(Host->Log[0].Text.toStdString(),
+              (FailurePrefix + "Cannot write file \"" + Target + "\". File too large").toStdString());
+    EXPECT_EQ(ReadExchangeFile(Target), "earlier export");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.xml"});
 }
 
 TEST_F(ExportRunTest, SecondExportReplacesTheFileWithoutAsking)
