@@ -1,5 +1,6 @@
 #include "Combobox.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -46,8 +47,13 @@ void TComboBox::Clear()
 
 void TComboBox::hidePopup()
 {
+    // Qt also calls this when the box is disabled or hidden, with its list open
+    // or not; only a list that the user had open and closed is a close-up.
+    const QWidget* popup = view()->window();
+    const bool closedByUser = popup != window() && popup->isVisible() && isEnabled() && isVisible();
     QComboBox::hidePopup();
     // Qt applies a clicked item only after hiding the popup; report the close
     // once that has happened.
-    QTimer::singleShot(0, this, &TComboBox::CloseUp);
+    if (closedByUser)
+        QTimer::singleShot(0, this, &TComboBox::CloseUp);
 }

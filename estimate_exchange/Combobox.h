@@ -31,7 +31,7 @@ public:
     void hidePopup() override;
 
 signals:
-    // The drop-down list was closed, after any choice made in it took effect.
+    // The user closed the drop-down list, after any choice made in it took effect.
     void CloseUp();
 
 private:
