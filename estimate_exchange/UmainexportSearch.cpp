@@ -116,8 +116,15 @@ void TfrmExport::FillComboBox(TComboBox* box, const QString& displayColumn, bool
     box->Clear();
     for (; !Query1.Eof(); Query1.Next()) {
         StepProgress();
-        const QString text = Query1.FieldByName(displayColumn).AsString();
-        box->AddItem(text, textOnly ? QVariant() : QVariant(Query1.FieldByName(codeColumn).AsInteger()));
+        if (textOnly) {
+            box->AddItem(Query1.FieldByName(displayColumn).AsString());
+            continue;
+        }
+        // A document without this value has nothing to offer here; a value
+        // that is not a whole number still fails the fill.
+        const TField& code = Query1.FieldByName(codeColumn);
+        if (!code.IsNull())
+            box->AddItem(Query1.FieldByName(displayColumn).AsString(), code.AsInteger());
     }
     Query1.Close();
 }

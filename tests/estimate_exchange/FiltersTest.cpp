@@ -155,6 +155,34 @@ TEST_F(FiltersTest, ClosingTheOrderListWithoutAChoiceRefreshesNothing)
     EXPECT_FALSE(Window.cbPosition->isEnabled());
 }
 
+// A row without a value in a box's column offers nothing to that box; the box
+// and those after it are filled from the other rows.
+TEST_F(FiltersTest, RowWithoutAValueIsLeftOutOfTheBoxes)
+{
+    const struct {
+        int Kind;
+        const char* Statement;
+        TComboBox* Box;
+        QStringList Items;
+    } cases[] = {
+        {1, "update SM_ITOG set YROVEN_GOD = NULL where NSM = 1", Window.cbUrovYear, {"2001", "2023", "2024"}},
+        {2, "update SM_ITOG set OTCH_GOD = NULL where NSM = 11", Window.cbOtchetYear, {"2023", "2024"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Statement);
+        ExecSQLText(*Connect(), c.Statement);
+        Host->Log.clear();
+
+        ChooseKind(Window, c.Kind);
+        Window.bbClear->click();
+
+        EXPECT_EQ(Items(c.Box), c.Items);
+        EXPECT_FALSE(Items(Window.cbStroika).isEmpty());
+        EXPECT_EQ(Items(Window.cbOwner).size(), 3);
+        EXPECT_TRUE(Host->Log.isEmpty());
+    }
+}
+
 // Records the bar of every progress window that shows.
 class ProgressRecorder : public QObject {
 public:
