@@ -7,6 +7,7 @@
 #include "Umainexport.h"
 #include "Unchecknewfields.h"
 #include "Unprogress.h"
+#include "XmlDom.h"
 
 #include <QApplication>
 #include <QDir>
@@ -304,6 +305,23 @@ TEST_F(ExportRunTest, FullDiskFailsTheExportAndKeepsTheEarlierFile)
               (FailurePrefix + "Cannot write file \"" + Target + "\". File too large").toStdString());
     EXPECT_EQ(ReadExchangeFile(Target), "earlier export");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.xml"});
+}
+
+// Control characters of a database text cannot make the file unreadable.
+TEST_F(ExportRunTest, ControlCharactersOfTheDatabaseBecomeQuestionMarks)
+{
+    ExecSQLText(*Connect(), "update SM_ITOG set OSNOVANIE = 'a' || ascii_char(1) || 'b' || ascii_char(11) || 'c' "
+                            "|| ascii_char(31) || 'd' || ascii_char(9) || 'e' where NSM = 4");
+    TfrmExport& window = ShowAllEstimates();
+    window.ePath->setText(Target);
+    Check(window, {"20104"});
+
+    window.bbExport->click();
+
+    const QString text = ReadExchangeFile(Target);
+    EXPECT_NE(text.indexOf(" osn=\"a?b?c?d&#9;e\" "), -1);
+    TXmlDocument document;
+    EXPECT_TRUE(document.LoadXml(text.section("\r\n", 1))) << document.ParseError().Reason.toStdString();
 }
 
 TEST_F(ExportRunTest, SecondExportReplacesTheFileWithoutAsking)
