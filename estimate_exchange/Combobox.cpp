@@ -1,5 +1,7 @@
 #include "Combobox.h"
 
+#include "Textorder.h"
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTimer>
@@ -24,7 +26,7 @@ void TComboBox::AddItem(const QString& text, const QVariant& code)
     int index = count();
     if (Sorted) {
         index = 0;
-        while (index < count() && itemText(index).compare(text, Qt::CaseInsensitive) <= 0)
+        while (index < count() && CompareText(itemText(index), text) <= 0)
             ++index;
     }
     insertItem(index, text, code);

@@ -15,7 +15,7 @@ public:
     // csDropDown: editable; csDropDownList: a list only; csSimple: no drop-down button.
     void SetStyle(TComboBoxStyle style);
 
-    // Items of a sorted box stay in text order (without regard to case).
+    // Items of a sorted box stay in the order of CompareText.
     bool Sorted = false;
     // Adds the text at its place; code may be invalid (a text-only item).
     void AddItem(const QString& text, const QVariant& code = QVariant());

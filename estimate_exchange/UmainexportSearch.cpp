@@ -2,6 +2,7 @@
 #include "Umainexport.h"
 
 #include "Forms.h"
+#include "Textorder.h"
 #include "Unprogress.h"
 #include "Ushowinfo.h"
 
@@ -225,10 +226,10 @@ void TfrmExport::FillDocumentList()
     Query1.Open();
     ProgressForm->Progress->setMaximum(10 * Query1.RecordCount());
     for (; !Query1.Eof(); Query1.Next()) {
-        auto* item = new QTreeWidgetItem({Query1.FieldByName(QStringLiteral("VREG")).AsString(),
-                                          Query1.FieldByName(QStringLiteral("ZAKAZ")).AsString(),
-                                          Query1.FieldByName(QStringLiteral("ZAK_POZ")).AsString(),
-                                          Query1.FieldByName(QStringLiteral("NSM")).AsString()});
+        auto* item = new TTextOrderedItem(QStringList{Query1.FieldByName(QStringLiteral("VREG")).AsString(),
+                                                      Query1.FieldByName(QStringLiteral("ZAKAZ")).AsString(),
+                                                      Query1.FieldByName(QStringLiteral("ZAK_POZ")).AsString(),
+                                                      Query1.FieldByName(QStringLiteral("NSM")).AsString()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setTextAlignment(1, Qt::AlignCenter);

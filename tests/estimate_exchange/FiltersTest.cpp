@@ -9,6 +9,7 @@
 #include "Ushowinfo.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -181,6 +182,29 @@ TEST_F(FiltersTest, RowWithoutAValueIsLeftOutOfTheBoxes)
         EXPECT_EQ(Items(Window.cbOwner).size(), 3);
         EXPECT_TRUE(Host->Log.isEmpty());
     }
+}
+
+// Boxes and list sort their texts in Russian alphabetical order, the same way.
+TEST_F(FiltersTest, BoxesAndListSortByTheRussianAlphabet)
+{
+    auto connection = Connect();
+    const struct {
+        int Nsm;
+        const char* RegN;
+        const char* Zakaz;
+    } rows[] = {{31, "Ё-501", "Щёголева"}, {32, "Б-2", "Ёлкин"}, {33, "а-1", "Жуков"}};
+    for (const auto& row : rows)
+        ExecSQLText(*connection, QStringLiteral("insert into SM_ITOG (NSM, AKT_SM, READ_ONLY, VID_SM, REG_N, ZAKAZ, "
+                                                "ZAK_POZ, YROVEN_GOD, YROVEN_MES, KOD_STR, KOD_OB, KOD_SOST) values "
+                                                "(%1, 1, 0, 50, '%2', '%3', '1', 2024, 1, 1, 1, 1)")
+                                     .arg(row.Nsm)
+                                     .arg(QString::fromUtf8(row.RegN), QString::fromUtf8(row.Zakaz)));
+
+    Window.bbShowAll->click();
+
+    EXPECT_EQ(Captions(Window).filter(QRegularExpression("^50")), QStringList({"50а-1", "50Б-2", "50Ё-501"}));
+    EXPECT_EQ(Items(Window.cbZakaz),
+              QStringList({"Ёлкин", "Жуков", "З-2023/15", "З-2024/02", "ТСЖ 'Рассвет'", "Щёголева"}));
 }
 
 // Records the bar of every progress window that shows.
