@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +209,42 @@ TEST_F(ExportRunTest, HeaderSaysWhoExportedWhatAndWhen)
     EXPECT_EQ(root.captured(4), Db.FileName());
     EXPECT_EQ(root.captured(5), "SYSDBA");
     EXPECT_EQ(root.captured(6), "ПМК-12");
+}
+
+// The user that runs the host: from the environment when it names one, else
+// the process's account.
+TEST_F(ExportRunTest, UserCompNamesTheUserWithOrWithoutTheEnvironment)
+{
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet("USER") ? std::optional(qgetenv("USER")) : std::nullopt;
+    const struct {
+        std::optional<QByteArray> User;
+        QString Written;
+    } cases[] = {
+        {"operator7", "operator7"},
+        {std::nullopt, QString::fromLocal8Bit(account->pw_name)},
+        {"", QString::fromLocal8Bit(account->pw_name)},
+    };
+    TfrmExport& window = ShowAllEstimates();
+    window.ePath->setText(Target);
+    for (const auto& c : cases) {
+        if (c.User)
+            qputenv("USER", *c.User);
+        else
+            qunsetenv("USER");
+        Check(window, {"20104"});
+
+        window.bbExport->click();
+
+        EXPECT_NE(ReadExchangeFile(Target).indexOf(" UserComp=\"" + c.Written + "\" "), -1)
+            << c.User.value_or("(unset)").toStdString();
+    }
+    if (saved)
+        qputenv("USER", *saved);
+    else
+        qunsetenv("USER");
 }
 
 TEST_F(ExportRunTest, MissingConnectionParametersGiveEmptyAttributes)
