@@ -51,8 +51,7 @@ void TComboBox::hidePopup()
 {
     // Qt also calls this when the box is disabled or hidden, with its list open
     // or not; only a list that the user had open and closed is a close-up.
-    const QWidget* popup = view()->window();
-    const bool closedByUser = popup != window() && popup->isVisible() && isEnabled() && isVisible();
+    const bool closedByUser = view()->window()->isVisible() && isEnabled() && isVisible();
     QComboBox::hidePopup();
     // Qt applies a clicked item only after hiding the popup; report the close
     // once that has happened.
