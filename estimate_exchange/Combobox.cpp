@@ -1,5 +1,8 @@
 #include "Combobox.h"
 
+#include "Textorder.h"
+
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -23,7 +26,7 @@ void TComboBox::AddItem(const QString& text, const QVariant& code)
     int index = count();
     if (Sorted) {
         index = 0;
-        while (index < count() && itemText(index).compare(text, Qt::CaseInsensitive) <= 0)
+        while (index < count() && CompareText(itemText(index), text) <= 0)
             ++index;
     }
     insertItem(index, text, code);
@@ -46,8 +49,12 @@ void TComboBox::Clear()
 
 void TComboBox::hidePopup()
 {
+    // Qt also calls this when the box is disabled or hidden, with its list open
+    // or not; only a list that the user had open and closed is a close-up.
+    const bool closedByUser = view()->window()->isVisible() && isEnabled() && isVisible();
     QComboBox::hidePopup();
     // Qt applies a clicked item only after hiding the popup; report the close
     // once that has happened.
-    QTimer::singleShot(0, this, &TComboBox::CloseUp);
+    if (closedByUser)
+        QTimer::singleShot(0, this, &TComboBox::CloseUp);
 }

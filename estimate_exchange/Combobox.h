@@ -15,7 +15,7 @@ public:
     // csDropDown: editable; csDropDownList: a list only; csSimple: no drop-down button.
     void SetStyle(TComboBoxStyle style);
 
-    // Items of a sorted box stay in text order (without regard to case).
+    // Items of a sorted box stay in the order of CompareText.
     bool Sorted = false;
     // Adds the text at its place; code may be invalid (a text-only item).
     void AddItem(const QString& text, const QVariant& code = QVariant());
@@ -31,7 +31,7 @@ public:
     void hidePopup() override;
 
 signals:
-    // The drop-down list was closed, after any choice made in it took effect.
+    // The user closed the drop-down list, after any choice made in it took effect.
     void CloseUp();
 
 private:

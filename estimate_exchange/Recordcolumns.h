@@ -3,6 +3,7 @@
 // items that a record owns.
 #include "Serialaze.h"
 #include "SqlExpr.h"
+#include "SysUtils.h"
 
 // NULL gives the empty text.
 inline QString ColumnText(TSQLQuery& query, const QString& column)
@@ -10,10 +11,16 @@ inline QString ColumnText(TSQLQuery& query, const QString& column)
     return query.FieldByName(column).AsString();
 }
 
-// NULL gives 0.
+// NULL gives 0; a date or moment gives its class-library serial number.
 inline double ColumnFloat(TSQLQuery& query, const QString& column)
 {
-    return query.FieldByName(column).AsFloat();
+    const TField& field = query.FieldByName(column);
+    const QVariant& value = field.Value();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: return DateTimeToSerial(value.toDateTime().date(), value.toDateTime().time());
+    case QMetaType::QDate: return DateTimeToSerial(value.toDate(), QTime());
+    default: return field.AsFloat();
+    }
 }
 
 // NULL gives nullValue; otherwise the text converted to an integer.

@@ -157,7 +157,8 @@ void TfrmExport::ConnectHandlers()
     connect(N1, &QAction::triggered, this, on([this] { N1Click(); }));
     connect(N2, &QAction::triggered, this, on([this] { N2Click(); }));
 
-    // The list reports a change of an item's check box, selection or focus.
+    // The list reports a change of an item's check box or focus; only a row
+    // that the user chose is a selection (Qt moves the focus without one).
     connect(listSmet, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item) { RunHandler([this, item] { listSmetChange(item); }); });
     connect(listSmet, &QTreeWidget::currentItemChanged, this,
@@ -165,11 +166,15 @@ void TfrmExport::ConnectHandlers()
                 RunHandler([this, current, previous] {
                     if (previous)
                         listSmetChange(previous);
-                    if (current) {
+                    if (current)
                         listSmetChange(current);
-                        listSmetSelectItem(current, true);
-                    }
                 });
+            });
+    connect(listSmet->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                for (const QModelIndex& index : selected.indexes())
+                    if (index.column() == 0)
+                        RunHandler([this, index] { listSmetSelectItem(listSmet->itemFromIndex(index), true); });
             });
     connect(listSmet, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pmMenu->popup(listSmet->viewport()->mapToGlobal(at)); });

@@ -7,6 +7,10 @@
 #include <QDateTime>
 #include <QSysInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 const QString ExportCaption = QStringLiteral("Экспорт смет/актов");
@@ -17,9 +21,19 @@ QString ComputerName()
     return QSysInfo::machineHostName().left(15);
 }
 
+// The environment names the user of a login session; services, sudo and some
+// desktops leave it out, and then the process's own account is the user.
 QString OperatingUserName()
 {
-    return qEnvironmentVariable("USER").left(255);
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty()) {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+            name = QString::fromLocal8Bit(found->pw_name);
+    }
+    return name.left(255);
 }
 
 } // namespace

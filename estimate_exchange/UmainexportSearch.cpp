@@ -2,6 +2,7 @@
 #include "Umainexport.h"
 
 #include "Forms.h"
+#include "Textorder.h"
 #include "Unprogress.h"
 #include "Ushowinfo.h"
 
@@ -116,8 +117,15 @@ void TfrmExport::FillComboBox(TComboBox* box, const QString& displayColumn, bool
     box->Clear();
     for (; !Query1.Eof(); Query1.Next()) {
         StepProgress();
-        const QString text = Query1.FieldByName(displayColumn).AsString();
-        box->AddItem(text, textOnly ? QVariant() : QVariant(Query1.FieldByName(codeColumn).AsInteger()));
+        if (textOnly) {
+            box->AddItem(Query1.FieldByName(displayColumn).AsString());
+            continue;
+        }
+        // A document without this value has nothing to offer here; a value
+        // that is not a whole number still fails the fill.
+        const TField& code = Query1.FieldByName(codeColumn);
+        if (!code.IsNull())
+            box->AddItem(Query1.FieldByName(displayColumn).AsString(), code.AsInteger());
     }
     Query1.Close();
 }
@@ -218,10 +226,10 @@ void TfrmExport::FillDocumentList()
     Query1.Open();
     ProgressForm->Progress->setMaximum(10 * Query1.RecordCount());
     for (; !Query1.Eof(); Query1.Next()) {
-        auto* item = new QTreeWidgetItem({Query1.FieldByName(QStringLiteral("VREG")).AsString(),
-                                          Query1.FieldByName(QStringLiteral("ZAKAZ")).AsString(),
-                                          Query1.FieldByName(QStringLiteral("ZAK_POZ")).AsString(),
-                                          Query1.FieldByName(QStringLiteral("NSM")).AsString()});
+        auto* item = new TTextOrderedItem(QStringList{Query1.FieldByName(QStringLiteral("VREG")).AsString(),
+                                                      Query1.FieldByName(QStringLiteral("ZAKAZ")).AsString(),
+                                                      Query1.FieldByName(QStringLiteral("ZAK_POZ")).AsString(),
+                                                      Query1.FieldByName(QStringLiteral("NSM")).AsString()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setTextAlignment(1, Qt::AlignCenter);

@@ -72,6 +72,21 @@ bool readPlainDecimal(const QString& text, double& number)
     return digits && error == std::errc() && end == buffer + length;
 }
 
+bool isForbiddenInXml(QChar c)
+{
+    return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r');
+}
+
+// A text as the writer hands it to the DOM: through code page 1251, and with
+// each control character that XML 1.0 cannot carry in any form as "?".
+QString xmlText(const QString& text)
+{
+    QString result = TSerializeList::ToWide(text);
+    if (std::any_of(result.cbegin(), result.cend(), isForbiddenInXml))
+        std::replace_if(result.begin(), result.end(), isForbiddenInXml, QLatin1Char('?'));
+    return result;
+}
+
 // Code of a character of an 8-bit text.
 int ansiCode(QChar c) { return static_cast<unsigned char>(ToCp1251(QString(c)).at(0)); }
 
@@ -198,11 +213,11 @@ void TSerializeList::SerializeInternal(TXmlNode element)
         const QString lineFeed(QLatin1Char('\n'));
         if (!Trim(FCommentBefore).isEmpty()) {
             element.AppendText(lineFeed);
-            element.AppendComment(ToWide(FCommentBefore));
+            element.AppendComment(xmlText(FCommentBefore));
         }
         SetAttributesIntoXML(element);
         if (!Trim(FText).isEmpty())
-            element.SetText(ToWide(FText));
+            element.SetText(xmlText(FText));
         for (TSerializeList* item : FItems) {
             element.AppendText(lineFeed);
             TXmlNode child = element.AppendElement(item->ClassName());
@@ -211,7 +226,7 @@ void TSerializeList::SerializeInternal(TXmlNode element)
         }
         if (!Trim(FCommentAfter).isEmpty()) {
             element.AppendText(lineFeed);
-            element.AppendComment(ToWide(FCommentAfter));
+            element.AppendComment(xmlText(FCommentAfter));
         }
     });
 }
@@ -244,8 +259,8 @@ QString TSerializeList::ValueText(const TPropertyInfo& property) const
     case TPropertyKind::Enumeration: return property.EnumNames.value(value.toInt());
     case TPropertyKind::Float: return FloatToStr(value.toDouble());
     case TPropertyKind::String:
-    case TPropertyKind::WideString: return ToWide(value.toString());
-    case TPropertyKind::Variant: return ToWide(variantText(value));
+    case TPropertyKind::WideString: return xmlText(value.toString());
+    case TPropertyKind::Variant: return xmlText(variantText(value));
     case TPropertyKind::Object: break;
     }
     return {};

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 int TStrings::Add(const QString& line)
 {
     const int index = Count();
@@ -110,13 +114,29 @@ void TStrings::LoadFromFile(const QString& fileName)
 
 void TStrings::SaveToFile(const QString& fileName) const
 {
-    // Written beside and renamed over the file, so a failed save keeps the old one.
+    // Written beside and renamed over the file, so a failed save keeps the old
+    // one. Unbuffered, so that every write reports its own failure, and synced
+    // before the rename, so that a full disk is found while the old file stays.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    const auto writeFailed = [&fileName](const QString& reason) {
+        return Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
+    };
     const QByteArray bytes = ToCp1251(Text());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    // A short write is followed by another, which then names the reason.
+    for (qsizetype written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            throw writeFailed(file.errorString());
+        written += count;
+    }
+    if (!file.flush())
+        throw writeFailed(file.errorString());
+    if (::fsync(file.handle()) != 0)
+        throw writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file.commit())
+        throw writeFailed(file.errorString());
 }
 
 void TStringList::CheckIndex(int index, int limit) const

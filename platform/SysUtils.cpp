@@ -134,6 +134,14 @@ QString Trim(const QString& text)
     return text.mid(start, end - start);
 }
 
+double DateTimeToSerial(const QDate& date, const QTime& time)
+{
+    static const QDate dayZero(1899, 12, 30);
+    const double day = double(dayZero.daysTo(date));
+    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    return day < 0 ? day - fraction : day + fraction;
+}
+
 QString FormatDateTime(const QString& format, const QDateTime& moment)
 {
     struct Token {

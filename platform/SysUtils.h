@@ -57,3 +57,7 @@ QString Trim(const QString& text);
 // Delphi-style format: dd mm yyyy hh nn ss, ':' is the time separator; other
 // characters stand as they are.
 QString FormatDateTime(const QString& format, const QDateTime& moment);
+// The class library's date-time number: days since 30.12.1899 with the time
+// of day as the fraction; before that day the fraction still counts forward
+// from midnight (29.12.1899 12:00 is -1.5).
+double DateTimeToSerial(const QDate& date, const QTime& time);

@@ -2,14 +2,21 @@
 // way in which a run fails.
 #include "Cp1251.h"
 #include "ExportTestHost.h"
+#include "FileSizeLimit.h"
 #include "HostContract.h"
 #include "Umainexport.h"
 #include "Unchecknewfields.h"
+#include "Unprogress.h"
+#include "XmlDom.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +38,34 @@ public:
         Cursors << ScreenCursor();
         return ScriptedUi::MessageBox(owner, text, caption, flags);
     }
+};
+
+// Fills the disk once the last document has loaded: the database stays
+// writable while it is read, and only the exchange file meets the full disk.
+class DiskFillsAfterLoading : public QObject {
+public:
+    DiskFillsAfterLoading(int documents, rlim_t room)
+        : FDocuments(documents)
+        , FRoom(room)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DiskFillsAfterLoading() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* form = qobject_cast<TProgressForm*>(watched); form && event->type() == QEvent::Show
+            && form->Caption().startsWith(QStringLiteral("Импорт/экспорт сметы/акта")) && ++FShown == FDocuments)
+            connect(form, &QObject::destroyed, this, [this] { FLimit.emplace(FRoom); });
+        return false;
+    }
+
+private:
+    int FDocuments;
+    rlim_t FRoom;
+    int FShown = 0;
+    std::optional<FileSizeLimit> FLimit;
 };
 
 class ExportRunTest : public ExportHostTest {
@@ -176,6 +211,42 @@ TEST_F(ExportRunTest, HeaderSaysWhoExportedWhatAndWhen)
     EXPECT_EQ(root.captured(6), "ПМК-12");
 }
 
+// The user that runs the host: from the environment when it names one, else
+// the process's account.
+TEST_F(ExportRunTest, UserCompNamesTheUserWithOrWithoutTheEnvironment)
+{
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet("USER") ? std::optional(qgetenv("USER")) : std::nullopt;
+    const struct {
+        std::optional<QByteArray> User;
+        QString Written;
+    } cases[] = {
+        {"operator7", "operator7"},
+        {std::nullopt, QString::fromLocal8Bit(account->pw_name)},
+        {"", QString::fromLocal8Bit(account->pw_name)},
+    };
+    TfrmExport& window = ShowAllEstimates();
+    window.ePath->setText(Target);
+    for (const auto& c : cases) {
+        if (c.User)
+            qputenv("USER", *c.User);
+        else
+            qunsetenv("USER");
+        Check(window, {"20104"});
+
+        window.bbExport->click();
+
+        EXPECT_NE(ReadExchangeFile(Target).indexOf(" UserComp=\"" + c.Written + "\" "), -1)
+            << c.User.value_or("(unset)").toStdString();
+    }
+    if (saved)
+        qputenv("USER", *saved);
+    else
+        qunsetenv("USER");
+}
+
 TEST_F(ExportRunTest, MissingConnectionParametersGiveEmptyAttributes)
 {
     TfrmExport& window = ShowAllEstimates();
@@ -247,6 +318,48 @@ TEST_F(ExportRunTest, FailuresWriteNoFileAndLeaveTheWindowUsable)
         window.Close();
         ProcessDeletes();
     }
+}
+
+TEST_F(ExportRunTest, FullDiskFailsTheExportAndKeepsTheEarlierFile)
+{
+    {
+        QFile earlier(Target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export");
+    }
+    TfrmExport& window = ShowAllEstimates();
+    window.ePath->setText(Target);
+    Check(window, {"20104"});
+
+    {
+        DiskFillsAfterLoading diskFull(1, 1024);
+        window.bbExport->click();
+    }
+
+    ASSERT_EQ(MessageBoxes().size(), 1);
+    ExpectBox(MessageBoxes()[0], FailureBox, "Ошибка", MB_ICONWARNING);
+    ASSERT_EQ(Host->Log.size(), 1);
+    EXPECT_EQ(Host->Log[0].Text.toStdString(),
+              (FailurePrefix + "Cannot write file \"" + Target + "\". File too large").toStdString());
+    EXPECT_EQ(ReadExchangeFile(Target), "earlier export");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.xml"});
+}
+
+// Control characters of a database text cannot make the file unreadable.
+TEST_F(ExportRunTest, ControlCharactersOfTheDatabaseBecomeQuestionMarks)
+{
+    ExecSQLText(*Connect(), "update SM_ITOG set OSNOVANIE = 'a' || ascii_char(1) || 'b' || ascii_char(11) || 'c' "
+                            "|| ascii_char(31) || 'd' || ascii_char(9) || 'e' where NSM = 4");
+    TfrmExport& window = ShowAllEstimates();
+    window.ePath->setText(Target);
+    Check(window, {"20104"});
+
+    window.bbExport->click();
+
+    const QString text = ReadExchangeFile(Target);
+    EXPECT_NE(text.indexOf(" osn=\"a?b?c?d&#9;e\" "), -1);
+    TXmlDocument document;
+    EXPECT_TRUE(document.LoadXml(text.section("\r\n", 1))) << document.ParseError().Reason.toStdString();
 }
 
 TEST_F(ExportRunTest, SecondExportReplacesTheFileWithoutAsking)

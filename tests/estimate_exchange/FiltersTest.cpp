@@ -9,6 +9,7 @@
 #include "Ushowinfo.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -153,6 +154,57 @@ TEST_F(FiltersTest, ClosingTheOrderListWithoutAChoiceRefreshesNothing)
     EXPECT_EQ(Window.Database.Trace().size(), sent);
     EXPECT_EQ(Window.listSmet->topLevelItemCount(), 6);
     EXPECT_FALSE(Window.cbPosition->isEnabled());
+}
+
+// A row without a value in a box's column offers nothing to that box; the box
+// and those after it are filled from the other rows.
+TEST_F(FiltersTest, RowWithoutAValueIsLeftOutOfTheBoxes)
+{
+    const struct {
+        int Kind;
+        const char* Statement;
+        TComboBox* Box;
+        QStringList Items;
+    } cases[] = {
+        {1, "update SM_ITOG set YROVEN_GOD = NULL where NSM = 1", Window.cbUrovYear, {"2001", "2023", "2024"}},
+        {2, "update SM_ITOG set OTCH_GOD = NULL where NSM = 11", Window.cbOtchetYear, {"2023", "2024"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Statement);
+        ExecSQLText(*Connect(), c.Statement);
+        Host->Log.clear();
+
+        ChooseKind(Window, c.Kind);
+        Window.bbClear->click();
+
+        EXPECT_EQ(Items(c.Box), c.Items);
+        EXPECT_FALSE(Items(Window.cbStroika).isEmpty());
+        EXPECT_EQ(Items(Window.cbOwner).size(), 3);
+        EXPECT_TRUE(Host->Log.isEmpty());
+    }
+}
+
+// Boxes and list sort their texts in Russian alphabetical order, the same way.
+TEST_F(FiltersTest, BoxesAndListSortByTheRussianAlphabet)
+{
+    auto connection = Connect();
+    const struct {
+        int Nsm;
+        const char* RegN;
+        const char* Zakaz;
+    } rows[] = {{31, "Ё-501", "Щёголева"}, {32, "Б-2", "Ёлкин"}, {33, "а-1", "Жуков"}};
+    for (const auto& row : rows)
+        ExecSQLText(*connection, QStringLiteral("insert into SM_ITOG (NSM, AKT_SM, READ_ONLY, VID_SM, REG_N, ZAKAZ, "
+                                                "ZAK_POZ, YROVEN_GOD, YROVEN_MES, KOD_STR, KOD_OB, KOD_SOST) values "
+                                                "(%1, 1, 0, 50, '%2', '%3', '1', 2024, 1, 1, 1, 1)")
+                                     .arg(row.Nsm)
+                                     .arg(QString::fromUtf8(row.RegN), QString::fromUtf8(row.Zakaz)));
+
+    Window.bbShowAll->click();
+
+    EXPECT_EQ(Captions(Window).filter(QRegularExpression("^50")), QStringList({"50а-1", "50Б-2", "50Ё-501"}));
+    EXPECT_EQ(Items(Window.cbZakaz),
+              QStringList({"Ёлкин", "Жуков", "З-2023/15", "З-2024/02", "ТСЖ 'Рассвет'", "Щёголева"}));
 }
 
 // Records the bar of every progress window that shows.

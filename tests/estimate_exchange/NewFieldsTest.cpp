@@ -195,6 +195,27 @@ TEST_F(NewFieldsTest, IallKodFromIsAddedOnlyWhenMissing)
     }
 }
 
+// The step only needs the field names of sm_itog, which come with its first
+// row: a later row that cannot even be fetched must not stop it. (Reading
+// every row of a large database on each press of the button is what this
+// guards against.) Disabled while the SQL layer on Qt's driver fetches every
+// row at Open; it passes once Open reads rows as Next asks for them.
+TEST_F(NewFieldsTest, DISABLED_IallKodFromLearnsTheColumnsWithoutFetchingEveryRow)
+{
+    auto connection = Db.Connect();
+    ExecSQLText(*connection, "alter table SM_ITOG add FETCH_PROBE computed by (1 / (NSM - 999))");
+    ExecSQLText(*connection, "insert into SM_ITOG (NSM, AKT_SM, READ_ONLY, VID_SM, REG_N) values (999, 1, 0, 10, '999')");
+    ASSERT_NO_THROW(SelectRows(*connection, "select first 1 * from sm_itog"));
+    ASSERT_ANY_THROW(SelectRows(*connection, "select * from sm_itog"));
+    connection->ClearTrace();
+
+    EnsureIallKodFrom(*connection, {1, xilREADCOMMITTED});
+
+    EXPECT_EQ(connection->Trace(),
+              QStringList({"select * from sm_itog", "ALTER TABLE SM_ITOG ADD IALL_KOD_FROM NUMERIC(10,0)"}));
+    EXPECT_TRUE(HasColumn(*connection, "SM_ITOG", "IALL_KOD_FROM"));
+}
+
 TEST_F(NewFieldsTest, IallKodFromFailureIsSwallowedAndEndsItsTransaction)
 {
     auto connection = Db.Connect();

@@ -209,6 +209,26 @@ TEST_F(SmItogTest, ColumnValuesReachTheirAttributes)
     EXPECT_EQ(document->data_podr, 45334); // 12.02.2024
 }
 
+// A moment is its day's serial number with the time of day as the fraction;
+// before the day zero the day counts down while the time still adds to it.
+TEST_F(SmItogTest, MomentsAreDaySerialsWithTheTimeAsFraction)
+{
+    const struct {
+        const char* Moment;
+        double Serial;
+    } cases[] = {
+        {"1899-12-30 00:00:00", 0},       {"1899-12-30 06:00:00", 0.25},   {"1899-12-29 12:00:00", -1.5},
+        {"1899-12-29 00:00:00", -1},      {"1899-12-28 18:00:00", -2.75},  {"1800-01-01 00:00:00", -36522},
+        {"2024-02-12 18:00:00", 45334.75}, {"1899-12-31 12:00:00", 1.5},
+    };
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("update SM_ITOG set DATA_PODR = '%1', DATA_RASCH = '%1' where NSM = 4").arg(c.Moment));
+        auto document = Load(4);
+        EXPECT_EQ(document->data_podr, c.Serial) << c.Moment;
+        EXPECT_EQ(document->data_rasch, c.Serial) << c.Moment;
+    }
+}
+
 TEST_F(SmItogTest, GuardedColumnsOfNewerDatabases)
 {
     const struct {

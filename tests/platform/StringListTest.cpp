@@ -1,7 +1,9 @@
 #include "Classes.h"
 #include "Cp1251.h"
+#include "FileSizeLimit.h"
 #include "SysUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -58,4 +60,53 @@ TEST(TStringList, MissingFileRaises)
 {
     TStringList list;
     EXPECT_THROW(list.LoadFromFile(QStringLiteral("/nonexistent/x.txt")), Exception);
+}
+
+struct FullDiskCase {
+    const char* Name;
+    int Lines;
+    rlim_t Limit;
+};
+
+// Below and above the 16 KB write buffer of a file device, and a disk with
+// no room at all.
+TEST(TStringList, SaveOnAFullDiskRaisesAndKeepsTheOldFile)
+{
+    const FullDiskCase cases[] = {
+        {"a few kilobytes", 40, 1024},
+        {"beyond the write buffer", 2000, 40 * 1024},
+        {"no room", 1, 0},
+    };
+    const QByteArray old = "<?xml version=\"1.0\"?>\r\n<sm_all/>\r\n";
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.xml"));
+        {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write(old);
+        }
+        TStringList list;
+        for (int i = 0; i < c.Lines; ++i)
+            list.Add(QStringLiteral("<sm_akt nnn=\"%1\" naim=\"Разработка грунта экскаватором\"/>").arg(i));
+        ASSERT_GT(ToCp1251(list.Text()).size(), qsizetype(c.Limit));
+
+        QString message;
+        {
+            FileSizeLimit limit(c.Limit);
+            try {
+                list.SaveToFile(path);
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+
+        EXPECT_EQ(message, QStringLiteral("Cannot write file \"%1\". File too large").arg(path));
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), old);
+        // Nothing of the failed save is left beside it.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.xml"});
+    }
 }

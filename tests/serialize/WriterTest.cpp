@@ -112,6 +112,37 @@ TEST_F(SerializeTest, ValueTextsOfTheOtherKinds)
     }
 }
 
+// XML 1.0 cannot carry the other control characters in any form: they are
+// written as "?", like characters that code page 1251 cannot hold. The
+// document stays readable, and TAB, LF and CR come back as they were.
+TEST_F(SerializeTest, ControlCharactersKeepTheDocumentWellFormed)
+{
+    const struct {
+        QString wide;
+        const char* attribute;
+        QString read;
+    } cases[] = {
+        {QStringLiteral("a\u0001b\u000Bc\u001Fd"), "a?b?c?d", QStringLiteral("a?b?c?d")},
+        {QString(QChar(0)) + QStringLiteral("\u0008\u000C\u000E"), "????", QStringLiteral("????")},
+        {QStringLiteral("1\t2\n3\r4\u007F"), "1&#9;2&#10;3&#13;4\x7F", QStringLiteral("1\t2\n3\r4\u007F")},
+    };
+    for (const auto& c : cases) {
+        rec_kinds written;
+        written.wide = c.wide;
+        written.var = c.wide;
+        TStringList out;
+        written.Serialize(&out);
+        EXPECT_EQ(out[1], QStringLiteral("<rec_kinds ch=\"65\" wch=\"65\" wide=\"%1\" var=\"%1\"/>")
+                              .arg(QString::fromLatin1(c.attribute)));
+
+        rec_kinds read;
+        read.DeSerialize(&out);
+        EXPECT_EQ(read.wide, c.read);
+        EXPECT_EQ(read.var.toString(), c.read);
+        EXPECT_TRUE(ui.Calls().isEmpty());
+    }
+}
+
 TEST_F(SerializeTest, CommentsTextAndDocumentType)
 {
     rec_root root;
