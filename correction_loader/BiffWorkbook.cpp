@@ -55,8 +55,13 @@ void TBiffWorkbook::Open(const QString& fileName)
 
 void TBiffWorkbook::Read(const QByteArray& file)
 {
+    ReadStream(WorkbookStream(file));
+}
+
+void TBiffWorkbook::ReadStream(const QByteArray& stream)
+{
     *this = TBiffWorkbook();
-    FStream = WorkbookStream(file);
+    FStream = stream;
     ReadGlobals();
 }
 

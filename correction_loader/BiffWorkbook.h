@@ -24,8 +24,9 @@ class TBiffWorkbook {
 public:
     // Raises Exception with the reason when the file cannot be read as a workbook.
     void Open(const QString& fileName);
-    // The same for the bytes of a file.
+    // The same for the bytes of a file, and for the workbook stream taken out of one.
     void Read(const QByteArray& file);
+    void ReadStream(const QByteArray& stream);
     // Reads the cells of a worksheet; worksheets count from 1 in sheet order,
     // chart, macro and dialog sheets are not counted.
     void ActivateWorksheet(int number);
