@@ -29,18 +29,23 @@ void TExcelDataLoad::OpenWorkbook(const QString& fileName, int sheet)
 {
     FFileName = fileName;
     try {
-        FExcel->Open(fileName);
-        FExcel->ActivateWorksheet(sheet);
+        Workbook().Open(fileName);
+        Workbook().ActivateWorksheet(sheet);
     } catch (const Exception& e) {
         Stop(QStringLiteral("Произошла ошибка при открытии файла ") + fileName + QStringLiteral(". ") + e.Message());
     }
 }
 
-QString TExcelDataLoad::CellText(int column, int row) const
+TBiffWorkbook& TExcelDataLoad::Workbook() const
 {
     if (!FExcel)
         throw Exception(QStringLiteral("No workbook is open."));
-    const TBiffCell cell = FExcel->Cell(row, column);
+    return *FExcel;
+}
+
+QString TExcelDataLoad::CellText(int column, int row) const
+{
+    const TBiffCell cell = Workbook().Cell(row, column);
     switch (cell.CellKind) {
     case TBiffCell::Kind::Empty:
     case TBiffCell::Kind::Blank:
@@ -61,11 +66,11 @@ QString TExcelDataLoad::CellText(int column, int row) const
 int TExcelDataLoad::GetRowCount(int columns, int headerRows)
 {
     try {
-        for (int row = FExcel->LastUsedRow(); row > headerRows; --row) {
+        for (int row = Workbook().LastUsedRow(); row > headerRows; --row) {
             QString joined;
             for (int column = 1; column <= columns; ++column) {
                 // An error value is data too: its row is read, and fails there.
-                if (FExcel->Cell(row, column).CellKind == TBiffCell::Kind::Error)
+                if (Workbook().Cell(row, column).CellKind == TBiffCell::Kind::Error)
                     return row;
                 joined += CellText(column, row);
             }

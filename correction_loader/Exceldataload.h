@@ -33,6 +33,8 @@ protected:
 
 private:
     [[noreturn]] void Stop(const QString& logLine);
+    // The reader of StartExcel; raises before it.
+    TBiffWorkbook& Workbook() const;
 
     std::unique_ptr<TBiffWorkbook> FExcel;
     TQuorvantLogClient* FLog;

@@ -277,16 +277,20 @@ TEST_F(WorkbookTest, WorkbooksThatOtherWritersSaveAreRead)
     shortDimensions.DimensionsShortBy = 1;
     XlsWriter emptyText = CorrectionWorkbook(rows);
     emptyText.SetText(6, 2, "");
-    XlsWriter chartFirst = CorrectionWorkbook(rows);
-    chartFirst.ChartSheetFirst = true;
-    XlsWriter biff5 = CorrectionWorkbook(rows);
-    biff5.FileVersion = XlsWriter::Version::Biff5;
-    biff5.ChartSheetFirst = true;
+    const auto sheetFirst = [&](XlsWriter::Sheet sheet, XlsWriter::Version version = XlsWriter::Version::Biff8) {
+        XlsWriter workbook = CorrectionWorkbook(rows);
+        workbook.SheetBefore = sheet;
+        workbook.FileVersion = version;
+        return workbook;
+    };
     const Case cases[] = {
         {"DIMENSIONS a row short", shortDimensions},
         {"a cell holding an empty text", emptyText},
-        {"a chart sheet before the worksheet", chartFirst},
-        {"BIFF5 with a chart sheet first", biff5},
+        {"a chart sheet before the worksheet", sheetFirst(XlsWriter::Sheet::Chart)},
+        {"a macro sheet before the worksheet", sheetFirst(XlsWriter::Sheet::Macro)},
+        {"a dialog sheet before the worksheet", sheetFirst(XlsWriter::Sheet::Dialog)},
+        {"BIFF5 with a chart sheet first", sheetFirst(XlsWriter::Sheet::Chart, XlsWriter::Version::Biff5)},
+        {"BIFF5 with a dialog sheet first", sheetFirst(XlsWriter::Sheet::Dialog, XlsWriter::Version::Biff5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -283,6 +283,21 @@ QByteArray XlsWriter::Worksheet() const
     return sheet;
 }
 
+QByteArray XlsWriter::SheetBeforeSubstream() const
+{
+    QByteArray sheet;
+    Record(sheet, 0x0809, Bof(SheetBefore == Sheet::Chart ? 0x0020 : SheetBefore == Sheet::Macro ? 0x0040 : 0x0010));
+    if (SheetBefore == Sheet::Dialog) {
+        QByteArray options;
+        Put16(options, 0x0010);
+        Record(sheet, 0x0081, options);
+    }
+    if (SheetBefore != Sheet::Chart)
+        sheet += CellRecords(5, 7, Cell{Cell::Text, QStringLiteral("не лист")});
+    Record(sheet, 0x000A, QByteArray());
+    return sheet;
+}
+
 QByteArray XlsWriter::BuildStream() const
 {
     const bool biff8 = FileVersion == Version::Biff8;
@@ -321,12 +336,9 @@ QByteArray XlsWriter::BuildStream() const
 
     QList<QByteArray> substreams;
     QList<quint16> sheetTypes;
-    if (ChartSheetFirst) {
-        QByteArray chart;
-        Record(chart, 0x0809, Bof(0x0020));
-        Record(chart, 0x000A, QByteArray());
-        substreams << chart;
-        sheetTypes << 0x0200;
+    if (SheetBefore != Sheet::None) {
+        substreams << SheetBeforeSubstream();
+        sheetTypes << (SheetBefore == Sheet::Chart ? 0x0200 : SheetBefore == Sheet::Macro ? 0x0100 : 0x0000);
     }
     substreams << Worksheet();
     sheetTypes << 0x0000;
@@ -335,7 +347,7 @@ QByteArray XlsWriter::BuildStream() const
         QByteArray body;
         Put32(body, offset);
         Put16(body, sheetTypes[i]);
-        body += String8(i == 0 && ChartSheetFirst ? QStringLiteral("Диаграмма1") : QStringLiteral("Лист1"));
+        body += String8(i + 1 < substreams.size() ? QStringLiteral("Другой") : QStringLiteral("Лист1"));
         QByteArray record;
         Record(record, 0x0085, body);
         return record;

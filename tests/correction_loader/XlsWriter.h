@@ -32,8 +32,10 @@ public:
 
     Version FileVersion = Version::Biff8;
     bool Date1904 = false;
-    // A chart sheet before the worksheet.
-    bool ChartSheetFirst = false;
+    // A sheet that is no worksheet before the worksheet; a dialog sheet is a
+    // worksheet substream marked as a dialog, holding a cell of its own.
+    enum class Sheet { None, Chart, Macro, Dialog };
+    Sheet SheetBefore = Sheet::None;
     // Some writers claim fewer rows in DIMENSIONS than the sheet holds.
     int DimensionsShortBy = 0;
 
@@ -54,6 +56,7 @@ private:
     QByteArray String8(const QString& text) const;
     QByteArray Bof(quint16 kind) const;
     QByteArray Worksheet() const;
+    QByteArray SheetBeforeSubstream() const;
     QByteArray CellRecords(int row, int column, const Cell& cell) const;
 
     QMap<QPair<int, int>, Cell> FCells;
