@@ -22,42 +22,58 @@ void TExcelDataLoad::Stop(const QString& logLine)
 void TExcelDataLoad::StartExcel(int /*visible*/)
 {
     // A new reader for every load, never one left from an earlier load.
-    FExcel = std::make_unique<TXlsWorkbook>();
+    FExcel = std::make_unique<TBiffWorkbook>();
 }
 
 void TExcelDataLoad::OpenWorkbook(const QString& fileName, int sheet)
 {
     FFileName = fileName;
     try {
-        FExcel->Open(fileName);
-        FExcel->ActivateWorksheet(sheet);
+        Workbook().Open(fileName);
+        Workbook().ActivateWorksheet(sheet);
     } catch (const Exception& e) {
         Stop(QStringLiteral("Произошла ошибка при открытии файла ") + fileName + QStringLiteral(". ") + e.Message());
     }
 }
 
+TBiffWorkbook& TExcelDataLoad::Workbook() const
+{
+    if (!FExcel)
+        throw Exception(QStringLiteral("No workbook is open."));
+    return *FExcel;
+}
+
 QString TExcelDataLoad::CellText(int column, int row) const
 {
-    const QVariant value = FExcel->CellValue(row, column);
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
+    const TBiffCell cell = Workbook().Cell(row, column);
+    switch (cell.CellKind) {
+    case TBiffCell::Kind::Empty:
+    case TBiffCell::Kind::Blank:
         return QString();
-    case QMetaType::Int:
-        return IntToStr(value.toInt());
-    case QMetaType::Double:
-        return FloatToStr(value.toDouble());
-    default:
-        return value.toString();
+    case TBiffCell::Kind::Number:
+        return FloatToStr(cell.Number);
+    case TBiffCell::Kind::Boolean:
+        return cell.Truth ? QStringLiteral("True") : QStringLiteral("False");
+    case TBiffCell::Kind::Error:
+        throw Exception(QStringLiteral("Could not convert variant of type (Error) into type (String)"));
+    case TBiffCell::Kind::Text:
+    case TBiffCell::Kind::Date:
+        break;
     }
+    return cell.Text;
 }
 
 int TExcelDataLoad::GetRowCount(int columns, int headerRows)
 {
     try {
-        for (int row = FExcel->LastUsedRow(); row > headerRows; --row) {
+        for (int row = Workbook().LastUsedRow(); row > headerRows; --row) {
             QString joined;
-            for (int column = 1; column <= columns; ++column)
+            for (int column = 1; column <= columns; ++column) {
+                // An error value is data too: its row is read, and fails there.
+                if (Workbook().Cell(row, column).CellKind == TBiffCell::Kind::Error)
+                    return row;
                 joined += CellText(column, row);
+            }
             if (!Trim(joined).isEmpty())
                 return row;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The workbook of one load: opened once, read cell by cell, released at the end.
 #include "Ulogclient.h"
-#include "Xlsworkbook.h"
+#include "BiffWorkbook.h"
 
 #include <QString>
 #include <memory>
@@ -27,13 +27,16 @@ public:
     QString FLastError;
 
 protected:
-    // The value of a cell as text, without logging.
+    // The value of a cell as text, without logging; an error value cannot be
+    // converted and raises.
     QString CellText(int column, int row) const;
 
 private:
     [[noreturn]] void Stop(const QString& logLine);
+    // The reader of StartExcel; raises before it.
+    TBiffWorkbook& Workbook() const;
 
-    std::unique_ptr<TXlsWorkbook> FExcel;
+    std::unique_ptr<TBiffWorkbook> FExcel;
     TQuorvantLogClient* FLog;
 };
 

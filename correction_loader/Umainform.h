@@ -93,6 +93,8 @@ private:
     void ConnectHandlers();
     bool IsOracle() const;
     void WriteRows();
+    // One record in a transaction of its own; raises when it was rolled back.
+    void WriteRecord(TPopravka& row);
 
     // True while a writing run lasts: the window must not close meanwhile.
     bool FWriting = false;

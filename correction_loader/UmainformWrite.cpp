@@ -34,14 +34,19 @@ void TfrmMainForm::DeleteAllIntervals()
 
 void TfrmMainForm::bbStartClick()
 {
-    bbStart->setEnabled(false);
-    bbClose->setEnabled(false);
+    // A load would replace Rows under the run.
+    for (QPushButton* button : {bbStart, bbClose, bbLoadFile})
+        button->setEnabled(false);
+    const auto enableAfterRun = [this] {
+        bbClose->setEnabled(true);
+        bbLoadFile->setEnabled(true);
+    };
     if (chkDelete->isChecked()) {
         try {
             DeleteAllIntervals();
         } catch (const Exception&) {
             // Nothing was written: the window stays closable.
-            bbClose->setEnabled(true);
+            enableAfterRun();
             throw;
         }
     }
@@ -49,9 +54,35 @@ void TfrmMainForm::bbStartClick()
     WriteRows();
     FWriting = false;
 
-    bbClose->setEnabled(true);
+    enableAfterRun();
     mJournal->appendPlainText(QStringLiteral("Загрузка данных завершена!"));
     LogClient->SendInfo(QStringLiteral("Загрузка данных завершена!"));
+}
+
+void TfrmMainForm::WriteRecord(TPopravka& row)
+{
+    // A record is written whole or not at all.
+    const TTransactionDesc transaction{1, xilREADCOMMITTED};
+    Database->StartTransaction(transaction);
+    try {
+        const bool newCode = SavedCodes.IndexOf(row.kod_popr) < 0;
+        if (newCode)
+            row.SavePopravka(Database);
+        row.SaveInterval(Database);
+        Database->Commit(transaction);
+        // Only a committed correction counts as saved in this run.
+        if (newCode)
+            SavedCodes.Add(row.kod_popr);
+    } catch (const Exception& e) {
+        if (Database->InTransaction()) {
+            try {
+                Database->Rollback(transaction);
+            } catch (const Exception& rollback) {
+                throw Exception(e.Message() + QStringLiteral("; ") + rollback.Message());
+            }
+        }
+        throw;
+    }
 }
 
 void TfrmMainForm::WriteRows()
@@ -70,11 +101,7 @@ void TfrmMainForm::WriteRows()
     for (size_t i = 0; i < Rows.size(); ++i) {
         TPopravka& row = *Rows[i];
         try {
-            if (SavedCodes.IndexOf(row.kod_popr) < 0) {
-                row.SavePopravka(Database);
-                SavedCodes.Add(row.kod_popr);
-            }
-            row.SaveInterval(Database);
+            WriteRecord(row);
             if (!row.Message.isEmpty()) {
                 mJournal->appendPlainText(row.Message + SeeLog);
                 LogClient->SendInfo(row.Message + IntervalText(row));

@@ -1,5 +1,6 @@
 #include "Upopravka.h"
 
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -92,6 +93,38 @@ void TPopravka::UpdatePopravka(TSQLConnection* connection)
     });
 }
 
+QStringList TPopravka::CoveredRateIds(TSQLConnection* connection) const
+{
+    QStringList statements;
+    QList<QStringList> bindings;
+    if (IsGroupMarker()) {
+        statements << CreateZaprosForGroup();
+        bindings << QStringList();
+    } else {
+        // An empty list still gives one statement: the database refuses it.
+        const QStringList patterns = CreateZaprosForInterval();
+        for (qsizetype from = 0; from == 0 || from < patterns.size(); from += MaxPatternsPerStatement) {
+            bindings << patterns.mid(from, MaxPatternsPerStatement);
+            statements << IntervalStatement(int(bindings.last().size()));
+        }
+    }
+    QStringList ids;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        auto selection = NewQuery(connection, statements[i]);
+        for (qsizetype p = 0; p < bindings[i].size(); ++p)
+            selection->ParamByName(QStringLiteral("p%1").arg(p)).SetAsString(bindings[i][p]);
+        for (selection->Open(); !selection->Eof(); selection->Next()) {
+            const QString id = selection->FieldByName(QStringLiteral("id_gesn")).AsString();
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                ids << id;
+            }
+        }
+    }
+    return ids;
+}
+
 void TPopravka::SaveInterval(TSQLConnection* connection)
 {
     Message.clear();
@@ -99,22 +132,12 @@ void TPopravka::SaveInterval(TSQLConnection* connection)
     if (id_popr == -1)
         id_popr = GetIdPopr(connection);
 
-    std::unique_ptr<TSQLQuery> selection;
-    if (IsGroupMarker()) {
-        selection = NewQuery(connection, CreateZaprosForGroup());
-    } else {
-        const QStringList patterns = CreateZaprosForInterval();
-        selection = NewQuery(connection, IntervalStatement(int(patterns.size())));
-        for (int i = 0; i < patterns.size(); ++i)
-            selection->ParamByName(QStringLiteral("p%1").arg(i)).SetAsString(patterns[i]);
-    }
-    selection->Open();
-    if (selection->Eof()) {
+    const QStringList ids = CoveredRateIds(connection);
+    if (ids.isEmpty()) {
         Message = QStringLiteral("Не найдены ГЭСН ");
         return;
     }
-    for (; !selection->Eof(); selection->Next()) {
-        const QString idGesn = selection->FieldByName(QStringLiteral("id_gesn")).AsString();
+    for (const QString& idGesn : ids) {
         insert->ParamByName(QStringLiteral("id_gesn")).SetAsString(idGesn);
         insert->ParamByName(QStringLiteral("id_popr")).SetAsString(IntToStr(id_popr));
         if (!ExistIntervalBD(connection, idGesn))

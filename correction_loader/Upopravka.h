@@ -42,6 +42,9 @@ public:
     QStringList CreateZaprosForInterval() const;
     // The selection of id_gesn over the patterns, each bound as :p0, :p1, ...
     static QString IntervalStatement(int patternCount);
+    // The engine overflows its stack preparing a statement of many thousands
+    // of OR-ed patterns, so a long pattern list is selected in parts.
+    static constexpr int MaxPatternsPerStatement = 1000;
 
     static QString AddLeadingZeros(const QString& text, int length);
     static bool IsNumber(const QString& text);
@@ -55,5 +58,7 @@ private:
     QStringList CreateZaprosForTables() const;
     QStringList CreateZaprosForTableColumns() const;
     QStringList CreateZaprosForColumns(const QString& table) const;
+    // id_gesn of every rate code the row covers, each once.
+    QStringList CoveredRateIds(TSQLConnection* connection) const;
     void BindCorrection(TSQLQuery& query) const;
 };

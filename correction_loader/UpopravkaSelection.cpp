@@ -17,6 +17,18 @@ QString Normalised(const QString& text)
     return IntToStr(StrToInt(text));
 }
 
+// The numbers after int(from) up to int(to). The first end is converted
+// first, so that a range of two non-numbers is reported by its first end.
+QList<int> NumbersAfter(const QString& from, const QString& to)
+{
+    const int first = StrToInt(from);
+    const int last = StrToInt(to);
+    QList<int> numbers;
+    for (int n = first + 1; n <= last; ++n)
+        numbers << n;
+    return numbers;
+}
+
 } // namespace
 
 bool TPopravka::IsGroupMarker() const
@@ -70,8 +82,7 @@ QStringList TPopravka::TableRange() const
     QStringList tables{TableFrom};
     if (TableFrom == TableTo)
         return tables;
-    const int last = StrToInt(TableTo);
-    for (int n = StrToInt(TableFrom) + 1; n <= last; ++n)
+    for (int n : NumbersAfter(TableFrom, TableTo))
         tables << AddLeadingZeros(IntToStr(n), int(TableFrom.size()));
     return tables;
 }
@@ -96,8 +107,7 @@ QStringList TPopravka::CreateZaprosForTables() const
 QStringList TPopravka::CreateZaprosForColumns(const QString& table) const
 {
     QStringList patterns;
-    const int last = StrToInt(ColumnTo);
-    for (int m = StrToInt(ColumnFrom) + 1; m <= last; ++m) {
+    for (int m : NumbersAfter(ColumnFrom, ColumnTo)) {
         patterns << Pattern(table, IntToStr(m));
         if (m >= 0 && m < 10)
             patterns << Pattern(table, u'0' + IntToStr(m));
@@ -135,8 +145,7 @@ QStringList TPopravka::CreateZaprosForInterval() const
         if (section && !TableFrom.isEmpty() && firstColumn && !ColumnTo.isEmpty() && TableTo == TableFrom) {
             QStringList patterns = OneColumnPatterns(TableFrom, ColumnFrom);
             if (ColumnFrom != ColumnTo) {
-                const int last = StrToInt(ColumnTo);
-                for (int m = StrToInt(ColumnFrom) + 1; m <= last; ++m)
+                for (int m : NumbersAfter(ColumnFrom, ColumnTo))
                     patterns << Pattern(TableFrom, IntToStr(m))
                              << Pattern(TableFrom, AddLeadingZeros(IntToStr(m), int(ColumnFrom.size())));
             }

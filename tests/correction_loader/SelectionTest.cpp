@@ -72,6 +72,11 @@ TEST(IntervalPatterns, RangeEndThatIsNoNumberFailsTheBuilding)
         {Interval("01", "02", "003", "0O5", "1", "1"), "'0O5' is not a valid integer value"},
         {Interval("01", "02", "003", "004", "1", "II"), "'II' is not a valid integer value"},
         {Interval("01", "02", "003", "003", "IV", "5"), "'IV' is not a valid integer value"},
+        // Both ends no numbers: the first end is converted first and named.
+        {Interval("01", "02", "0A3", "0B4", "", ""), "'0A3' is not a valid integer value"},
+        {Interval("01", "02", "0A3", "0B4", "x1", "y2"), "'0A3' is not a valid integer value"},
+        {Interval("01", "02", "003", "004", "x1", "y2"), "'x1' is not a valid integer value"},
+        {Interval("01", "02", "003", "003", "x1", "y2"), "'x1' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         try {

@@ -246,19 +246,81 @@ TEST_F(WorkbookTest, CancelledDialogChangesNothing)
     EXPECT_TRUE(Host->Log.isEmpty());
 }
 
-TEST_F(WorkbookTest, CellThatCannotBeReadIsLoggedWithItsRowAndColumn)
+TEST_F(WorkbookTest, ErrorValuesMakeTheirRowsReadErrors)
 {
-    TExcelDataLoad data(LogClient.get());
-    data.StartExcel(0);
-    try {
-        data.GetCellValue(3, 7);
-        ADD_FAILURE() << "a cell of no workbook was read";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Выполнение программы остановленно!/nСм. quorvant.log");
+    XlsWriter workbook = CorrectionWorkbook({{"46", "", "", "", "", "", "Д-3"}, {"47", "", "", "", "", "", "Д-4"}});
+    workbook.SetError(6, 9, 0x07);
+    // The last row holds nothing but an error value: it is still a data row.
+    workbook.SetFormulaError(7, 11, 0x2A);
+    LoadWorkbook(Window, SaveWorkbook(workbook));
+
+    ASSERT_EQ(MessageBoxes().size(), 1);
+    EXPECT_EQ(MessageBoxes().first().Text, "Считанно - 1 строк.\nОшибки - 2 строк.");
+    const QString cell = "Произошла ошибка при чтении данных из ячейки Excel: ";
+    const QString cannotConvert = "Could not convert variant of type (Error) into type (String)";
+    EXPECT_EQ(LogTexts(), (QStringList{cell + "row=6, col=9" + cannotConvert,
+                                       "Ошибка чтения данных из файла xls в 6 строке - " + ExcelStopText,
+                                       cell + "row=7, col=11" + cannotConvert,
+                                       "Ошибка чтения данных из файла xls в 7 строке - " + ExcelStopText}));
+    ASSERT_EQ(Window.Rows.size(), 1u);
+    EXPECT_EQ(Window.Rows[0]->kod_popr, "Д-3");
+}
+
+TEST_F(WorkbookTest, WorkbooksThatOtherWritersSaveAreRead)
+{
+    struct Case {
+        const char* Name;
+        XlsWriter Workbook;
+    };
+    const QList<QStringList> rows{{"46", "", "", "", "", "", "Д-3"}, {"47", "", "", "", "", "", "Д-4", "Имя"}};
+    XlsWriter shortDimensions = CorrectionWorkbook(rows);
+    shortDimensions.DimensionsShortBy = 1;
+    XlsWriter emptyText = CorrectionWorkbook(rows);
+    emptyText.SetText(6, 2, "");
+    const auto sheetFirst = [&](XlsWriter::Sheet sheet, XlsWriter::Version version = XlsWriter::Version::Biff8) {
+        XlsWriter workbook = CorrectionWorkbook(rows);
+        workbook.SheetBefore = sheet;
+        workbook.FileVersion = version;
+        return workbook;
+    };
+    const Case cases[] = {
+        {"DIMENSIONS a row short", shortDimensions},
+        {"a cell holding an empty text", emptyText},
+        {"a chart sheet before the worksheet", sheetFirst(XlsWriter::Sheet::Chart)},
+        {"a macro sheet before the worksheet", sheetFirst(XlsWriter::Sheet::Macro)},
+        {"a dialog sheet before the worksheet", sheetFirst(XlsWriter::Sheet::Dialog)},
+        {"BIFF5 with a chart sheet first", sheetFirst(XlsWriter::Sheet::Chart, XlsWriter::Version::Biff5)},
+        {"BIFF5 with a dialog sheet first", sheetFirst(XlsWriter::Sheet::Dialog, XlsWriter::Version::Biff5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Ui.ClearCalls();
+        Host->Log.clear();
+        LoadWorkbook(Window, SaveWorkbook(c.Workbook));
+
+        ASSERT_EQ(MessageBoxes().size(), 1);
+        EXPECT_EQ(MessageBoxes().first().Text, "Считанно - 2 строк.\nОшибки - 0 строк.");
+        EXPECT_TRUE(Host->Log.isEmpty());
+        ASSERT_EQ(Window.Rows.size(), 2u);
+        EXPECT_EQ(Window.Rows[1]->naim_popr, "Имя");
     }
-    const QString line = "Произошла ошибка при чтении данных из ячейки Excel: row=7, col=3No workbook is open.";
-    EXPECT_EQ(data.FLastError, line);
-    EXPECT_EQ(LogTexts(), QStringList{line});
+}
+
+TEST_F(WorkbookTest, OlderWorkbooksAreRefused)
+{
+    // A BIFF4 workbook is a bare record stream starting with its BOF record.
+    const QString file = Files.filePath("biff4.xls");
+    QFile biff4(file);
+    ASSERT_TRUE(biff4.open(QIODevice::WriteOnly));
+    biff4.write(QByteArray("\x09\x04\x06\x00\x00\x00\x00\x01\x00\x00\x0A\x00\x00\x00", 14));
+    biff4.close();
+
+    LoadWorkbook(Window, file);
+
+    ASSERT_EQ(MessageBoxes().size(), 1);
+    EXPECT_EQ(MessageBoxes().first().Text, ExcelStopText);
+    EXPECT_EQ(LogTexts(), QStringList{"Произошла ошибка при открытии файла " + file
+                                      + ". The workbook is of a spreadsheet older than Excel 5.0 (BIFF2-4) and cannot be read."});
 }
 
 TEST(StrToDouble, EitherSeparatorGivesTheNumber)

@@ -89,6 +89,7 @@ TEST_F(WriteTest, DemoWorkbookIsWrittenWithItsJournalLogAndProgress)
         EXPECT_TRUE(p.lblCaption->isVisible() && p.lblTmp->isVisible() && p.lblFullCount->isVisible());
         EXPECT_FALSE(Window->bbStart->isEnabled());
         EXPECT_FALSE(Window->bbClose->isEnabled());
+        EXPECT_FALSE(Window->bbLoadFile->isEnabled());
         QMetaObject::invokeMethod(qApp, watch, Qt::QueuedConnection);
     };
     QMetaObject::invokeMethod(qApp, watch, Qt::QueuedConnection);
@@ -118,7 +119,67 @@ TEST_F(WriteTest, DemoWorkbookIsWrittenWithItsJournalLogAndProgress)
     EXPECT_EQ(LogTexts(), (QStringList{"Не найдены ГЭСН : интервал - 46-05- c  по  - c  по  поправка- Д-5", Done}));
     EXPECT_FALSE(Window->bbStart->isEnabled());
     EXPECT_TRUE(Window->bbClose->isEnabled());
+    EXPECT_TRUE(Window->bbLoadFile->isEnabled());
     EXPECT_EQ(Window->Rows.size(), 5u);
+}
+
+TEST_F(WriteTest, LoadDuringTheRunCannotReplaceTheRows)
+{
+    AddRow(*Window, {"46", "02", "003", "003"}, "Д-1", "Имя");
+    AddRow(*Window, {"46", "02", "004", "004"}, "Д-2", "Имя");
+    AddRow(*Window, {"47", "01", "012", "012"}, "Д-3", "Имя");
+    const QString other = SaveWorkbook(CorrectionWorkbook({{"46", "", "", "", "", "", "Д-9"}}), "other.xls");
+    // The user presses the load button while the first record is written.
+    QMetaObject::invokeMethod(
+        Window, [&] { LoadWorkbook(*Window, other); }, Qt::QueuedConnection);
+
+    Window->bbStart->click();
+
+    ASSERT_EQ(Window->Rows.size(), 3u);
+    EXPECT_EQ(Window->Rows[0]->kod_popr, "Д-1");
+    EXPECT_EQ(Links(), (QStringList{"46-02-003-01 > Д-1", "46-02-003-02 > Д-1", "46-02-004-05 > Д-2",
+                                    "47-01-012-08 > Д-3", "47-01-012-11 > Д-3"}));
+    EXPECT_TRUE(MessageBoxes().isEmpty());
+    EXPECT_TRUE(Window->bbLoadFile->isEnabled());
+}
+
+TEST_F(WriteTest, FailingRecordLeavesNothingOfItsOwn)
+{
+    // Every correction may have two links at most.
+    Execute(*Db2, "create exception E_TWO_LINKS 'Не больше двух расценок'");
+    Execute(*Db2, "create trigger TBI_TWO_LINKS for gesn_popr before insert as begin "
+                  "if ((select count(*) from gesn_popr where id_popr = new.id_popr) >= 2) then exception E_TWO_LINKS; end");
+    AddRow(*Window, {"46"}, "Д-20", "Три расценки");
+    AddRow(*Window, {"47", "01"}, "Д-21", "Две расценки");
+    AddRow(*Window, {"47", "01", "012", "012", "11", "11"}, "Д-20", "Снова");
+
+    Window->bbStart->click();
+
+    const QStringList log = LogTexts();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].startsWith(WriteFailure + ": интервал - 46-- c  по  - c  по  поправка- Д-20. Сообщение - "));
+    EXPECT_TRUE(log[0].contains("Не больше двух расценок")) << log[0].toStdString();
+    EXPECT_EQ(log[1], Done);
+    // The failed record's correction and links are gone; its code was written again by the next record.
+    EXPECT_EQ(Correction("Д-20").value(0).value(1), "Снова");
+    EXPECT_EQ(Links(), (QStringList{"47-01-012-08 > Д-21", "47-01-012-11 > Д-20", "47-01-012-11 > Д-21"}));
+    EXPECT_EQ(Window->SavedCodes.ToStringList(), (QStringList{"Д-21", "Д-20"}));
+    EXPECT_FALSE(HostConnection.InTransaction());
+}
+
+TEST_F(WriteTest, WideTableRangeIsSelectedInBoundedStatements)
+{
+    AddRow(*Window, {"46", "02", "001", "030000"}, "Д-22", "Все таблицы");
+    HostConnection.ClearTrace();
+
+    Window->bbStart->click();
+
+    EXPECT_EQ(LogTexts(), QStringList{Done});
+    EXPECT_EQ(Links(), (QStringList{"46-02-003-01 > Д-22", "46-02-003-02 > Д-22", "46-02-004-05 > Д-22"}));
+    const QStringList selections = HostConnection.Trace().filter("from kod_tabl where");
+    EXPECT_EQ(selections.size(), 30);
+    for (const QString& sql : selections)
+        EXPECT_LE(sql.count(" like "), 1000);
 }
 
 TEST_F(WriteTest, EachCorrectionIsWrittenOncePerRunAndEachLinkOnce)
@@ -178,8 +239,8 @@ TEST_F(WriteTest, FailingRecordIsReportedAndTheRunGoesOn)
     // The correction that failed was not taken as saved: its next record wrote it.
     EXPECT_EQ(Correction("Д-10").value(0).value(1), "Короткое имя");
     EXPECT_EQ(Links(), QStringList{"46-02-004-05 > Д-10"});
-    // A record keeps what it wrote before failing.
-    EXPECT_EQ(Correction("Д-8").size(), 1);
+    // A failed record keeps nothing it wrote.
+    EXPECT_TRUE(Correction("Д-8").isEmpty());
     EXPECT_TRUE(Window->bbClose->isEnabled());
 }
 
@@ -215,6 +276,7 @@ TEST_F(WriteTest, FailedDeletionWritesNothing)
     EXPECT_TRUE(Host->Log.isEmpty());
     EXPECT_FALSE(Window->bbStart->isEnabled());
     EXPECT_TRUE(Window->bbClose->isEnabled());
+    EXPECT_TRUE(Window->bbLoadFile->isEnabled());
 }
 
 TEST_F(WriteTest, WindowStaysOpenUntilTheRunHasEnded)

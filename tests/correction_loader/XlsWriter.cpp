@@ -1,5 +1,7 @@
 #include "XlsWriter.h"
 
+#include "Cp1251.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <cstring>
@@ -35,33 +37,9 @@ void Record(QByteArray& out, quint16 type, const QByteArray& body)
     out.append(body);
 }
 
-// Unicode string of BIFF8 with a 16- or 8-bit length, always stored as UTF-16.
-QByteArray UnicodeString(const QString& text, bool shortLength)
-{
-    QByteArray out;
-    if (shortLength)
-        out.append(char(text.size()));
-    else
-        Put16(out, quint16(text.size()));
-    out.append(char(0x01));
-    for (QChar c : text)
-        Put16(out, c.unicode());
-    return out;
-}
+} // namespace
 
-QByteArray Bof(quint16 kind)
-{
-    QByteArray body;
-    Put16(body, 0x0600);
-    Put16(body, kind);
-    Put16(body, 0x0DBB);
-    Put16(body, 0x07CC);
-    Put32(body, 0);
-    Put32(body, 0x06);
-    return body;
-}
-
-QByteArray CompoundFile(QByteArray stream)
+QByteArray XlsWriter::CompoundFile(QByteArray stream, const QString& streamName)
 {
     const quint32 streamSize = quint32(stream.size());
     stream.append(QByteArray((SectorSize - stream.size() % SectorSize) % SectorSize, '\0'));
@@ -118,10 +96,34 @@ QByteArray CompoundFile(QByteArray stream)
         return e;
     };
     QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0)
-                           + entry(QStringLiteral("Workbook"), 2, FreeSector, 2, streamSize)
+                           + entry(streamName, 2, FreeSector, 2, streamSize)
                            + entry(QString(), 0, FreeSector, 0, 0) + entry(QString(), 0, FreeSector, 0, 0);
     return header + fat + directory + stream;
 }
+
+
+namespace {
+
+QByteArray Double(double value)
+{
+    char bytes[8];
+    std::memcpy(bytes, &value, 8);
+    return QByteArray(bytes, 8);
+}
+
+// A formula result that is no number: its kind, a value byte, then all ones.
+QByteArray SpecialResult(quint8 kind, quint8 value)
+{
+    QByteArray result(8, '\0');
+    result[0] = char(kind);
+    result[2] = char(value);
+    result[6] = result[7] = char(0xFF);
+    return result;
+}
+
+// Cell formats after the 15 style formats: General, a built-in date, a custom date and time.
+constexpr quint16 FirstCellFormat = 15;
+constexpr quint16 CustomFormatIndex = 164;
 
 } // namespace
 
@@ -130,9 +132,14 @@ void XlsWriter::SetText(int row, int column, const QString& text)
     FCells[{row, column}] = {Cell::Text, text};
 }
 
-void XlsWriter::SetNumber(int row, int column, double value)
+void XlsWriter::SetNumber(int row, int column, double value, Format format)
 {
-    FCells[{row, column}] = {Cell::Number, value};
+    FCells[{row, column}] = {Cell::Number, value, format};
+}
+
+void XlsWriter::SetBoolean(int row, int column, bool value)
+{
+    FCells[{row, column}] = {Cell::Boolean, value};
 }
 
 void XlsWriter::SetError(int row, int column, quint8 code)
@@ -145,6 +152,16 @@ void XlsWriter::SetBlank(int row, int column)
     FCells[{row, column}] = {Cell::Blank, QVariant()};
 }
 
+void XlsWriter::SetFormula(int row, int column, const QVariant& result)
+{
+    FCells[{row, column}] = {Cell::Formula, result};
+}
+
+void XlsWriter::SetFormulaError(int row, int column, quint8 code)
+{
+    FCells[{row, column}] = {Cell::FormulaError, int(code)};
+}
+
 void XlsWriter::SetRow(int row, const QStringList& texts)
 {
     for (int i = 0; i < texts.size(); ++i)
@@ -152,7 +169,93 @@ void XlsWriter::SetRow(int row, const QStringList& texts)
             SetText(row, i + 1, texts[i]);
 }
 
-QByteArray XlsWriter::Build() const
+QByteArray XlsWriter::String16(const QString& text) const
+{
+    QByteArray out;
+    Put16(out, quint16(text.size()));
+    if (FileVersion == Version::Biff5)
+        return out + ToCp1251(text);
+    // Always stored as UTF-16.
+    out.append(char(0x01));
+    for (QChar c : text)
+        Put16(out, c.unicode());
+    return out;
+}
+
+QByteArray XlsWriter::String8(const QString& text) const
+{
+    QByteArray out = String16(text);
+    // The same string with an 8-bit length.
+    return out.remove(1, 1);
+}
+
+QByteArray XlsWriter::Bof(quint16 kind) const
+{
+    QByteArray body;
+    Put16(body, FileVersion == Version::Biff8 ? 0x0600 : 0x0500);
+    Put16(body, kind);
+    Put16(body, 0x0DBB);
+    Put16(body, 0x07CC);
+    if (FileVersion == Version::Biff8) {
+        Put32(body, 0);
+        Put32(body, 0x06);
+    }
+    return body;
+}
+
+QByteArray XlsWriter::CellRecords(int row, int column, const Cell& cell) const
+{
+    QByteArray body;
+    Put16(body, quint16(row - 1));
+    Put16(body, quint16(column - 1));
+    Put16(body, FirstCellFormat + quint16(cell.NumberFormat));
+    QByteArray out;
+    switch (cell.Kind) {
+    case Cell::Text:
+        Record(out, 0x0204, body + String16(cell.Value.toString()));
+        break;
+    case Cell::Number:
+        Record(out, 0x0203, body + Double(cell.Value.toDouble()));
+        break;
+    case Cell::Boolean:
+    case Cell::Error:
+        body.append(char(cell.Value.toInt()));
+        body.append(char(cell.Kind == Cell::Error ? 1 : 0));
+        Record(out, 0x0205, body);
+        break;
+    case Cell::Blank:
+        Record(out, 0x0201, body);
+        break;
+    case Cell::Formula:
+    case Cell::FormulaError: {
+        QByteArray result;
+        QByteArray string;
+        if (cell.Kind == Cell::FormulaError)
+            result = SpecialResult(2, quint8(cell.Value.toInt()));
+        else if (cell.Value.typeId() == QMetaType::Bool)
+            result = SpecialResult(1, cell.Value.toBool());
+        else if (cell.Value.typeId() == QMetaType::QString && cell.Value.toString().isEmpty())
+            result = SpecialResult(3, 0);
+        else if (cell.Value.typeId() == QMetaType::QString) {
+            result = SpecialResult(0, 0);
+            Record(string, 0x0207, String16(cell.Value.toString()));
+        } else
+            result = Double(cell.Value.toDouble());
+        body += result;
+        Put16(body, 0);  // options
+        Put32(body, 0);
+        // The formula =0 (tInt 0): the result above is what was saved with it.
+        Put16(body, 3);
+        body.append("\x1E\x00\x00", 3);
+        Record(out, 0x0006, body);
+        out += string;
+        break;
+    }
+    }
+    return out;
+}
+
+QByteArray XlsWriter::Worksheet() const
 {
     int lastRow = 0;
     int lastColumn = 0;
@@ -160,52 +263,52 @@ QByteArray XlsWriter::Build() const
         lastRow = qMax(lastRow, it.key().first);
         lastColumn = qMax(lastColumn, it.key().second);
     }
-
     QByteArray sheet;
     Record(sheet, 0x0809, Bof(0x0010));
     QByteArray dimensions;
-    Put32(dimensions, 0);
-    Put32(dimensions, quint32(lastRow));
+    if (FileVersion == Version::Biff8) {
+        Put32(dimensions, 0);
+        Put32(dimensions, quint32(lastRow - DimensionsShortBy));
+    } else {
+        Put16(dimensions, 0);
+        Put16(dimensions, quint16(lastRow - DimensionsShortBy));
+    }
     Put16(dimensions, 0);
     Put16(dimensions, quint16(lastColumn));
     Put16(dimensions, 0);
     Record(sheet, 0x0200, dimensions);
-    for (auto it = FCells.begin(); it != FCells.end(); ++it) {
-        QByteArray body;
-        Put16(body, quint16(it.key().first - 1));
-        Put16(body, quint16(it.key().second - 1));
-        Put16(body, 15); // the default cell format
-        const Cell& cell = it.value();
-        switch (cell.Kind) {
-        case Cell::Text:
-            body.append(UnicodeString(cell.Value.toString(), false));
-            Record(sheet, 0x0204, body);
-            break;
-        case Cell::Number: {
-            char bytes[8];
-            const double value = cell.Value.toDouble();
-            std::memcpy(bytes, &value, 8);
-            body.append(bytes, 8);
-            Record(sheet, 0x0203, body);
-            break;
-        }
-        case Cell::Error:
-            body.append(char(cell.Value.toInt()));
-            body.append(char(1));
-            Record(sheet, 0x0205, body);
-            break;
-        case Cell::Blank:
-            Record(sheet, 0x0201, body);
-            break;
-        }
-    }
+    for (auto it = FCells.begin(); it != FCells.end(); ++it)
+        sheet += CellRecords(it.key().first, it.key().second, it.value());
     Record(sheet, 0x000A, QByteArray());
+    return sheet;
+}
 
+QByteArray XlsWriter::SheetBeforeSubstream() const
+{
+    QByteArray sheet;
+    Record(sheet, 0x0809, Bof(SheetBefore == Sheet::Chart ? 0x0020 : SheetBefore == Sheet::Macro ? 0x0040 : 0x0010));
+    if (SheetBefore == Sheet::Dialog) {
+        QByteArray options;
+        Put16(options, 0x0010);
+        Record(sheet, 0x0081, options);
+    }
+    if (SheetBefore != Sheet::Chart)
+        sheet += CellRecords(5, 7, Cell{Cell::Text, QStringLiteral("не лист")});
+    Record(sheet, 0x000A, QByteArray());
+    return sheet;
+}
+
+QByteArray XlsWriter::BuildStream() const
+{
+    const bool biff8 = FileVersion == Version::Biff8;
     QByteArray globals;
     Record(globals, 0x0809, Bof(0x0005));
     QByteArray codepage;
-    Put16(codepage, 0x04B0);
+    Put16(codepage, biff8 ? 1200 : 1251);
     Record(globals, 0x0042, codepage);
+    QByteArray dateMode;
+    Put16(dateMode, Date1904 ? 1 : 0);
+    Record(globals, 0x0022, dateMode);
     // Fonts and cell formats: the reader resolves every cell's format.
     QByteArray font;
     Put16(font, 200);
@@ -214,30 +317,65 @@ QByteArray XlsWriter::Build() const
     Put16(font, 400);
     Put16(font, 0);
     font.append(QByteArray(4, '\0'));
-    font.append(UnicodeString(QStringLiteral("Arial"), true));
+    font.append(String8(QStringLiteral("Arial")));
     for (int i = 0; i < 4; ++i)
         Record(globals, 0x0031, font);
-    for (int i = 0; i < 16; ++i) {
+    QByteArray format;
+    Put16(format, CustomFormatIndex);
+    format += biff8 ? String16(QStringLiteral("DD.MM.YYYY\\ hh:mm")) : String8(QStringLiteral("DD.MM.YYYY\\ hh:mm"));
+    Record(globals, 0x041E, format);
+    const quint16 cellNumberFormats[] = {0, 14, CustomFormatIndex};
+    for (int i = 0; i < FirstCellFormat + 3; ++i) {
         QByteArray xf;
-        Put16(xf, 0);                          // font
-        Put16(xf, 0);                          // General number format
-        Put16(xf, i < 15 ? 0xFFF5 : 0x0001);   // style formats, then one cell format
-        xf.append(QByteArray(14, '\0'));
+        Put16(xf, 0); // font
+        Put16(xf, i < FirstCellFormat ? 0 : cellNumberFormats[i - FirstCellFormat]);
+        Put16(xf, i < FirstCellFormat ? 0xFFF5 : 0x0001); // style formats, then cell formats
+        xf.append(QByteArray(biff8 ? 14 : 10, '\0'));
         Record(globals, 0x00E0, xf);
     }
-    QByteArray boundSheet;
-    Put32(boundSheet, 0); // offset of the sheet, set below
-    Put16(boundSheet, 0);
-    boundSheet.append(UnicodeString(QStringLiteral("Лист1"), true));
-    const int tailSize = 4 + int(boundSheet.size()) + 4; // BOUNDSHEET and EOF records
+
+    QList<QByteArray> substreams;
+    QList<quint16> sheetTypes;
+    if (SheetBefore != Sheet::None) {
+        substreams << SheetBeforeSubstream();
+        sheetTypes << (SheetBefore == Sheet::Chart ? 0x0200 : SheetBefore == Sheet::Macro ? 0x0100 : 0x0000);
+    }
+    substreams << Worksheet();
+    sheetTypes << 0x0000;
+
+    const auto boundSheet = [&](int i, quint32 offset) {
+        QByteArray body;
+        Put32(body, offset);
+        Put16(body, sheetTypes[i]);
+        body += String8(i + 1 < substreams.size() ? QStringLiteral("Другой") : QStringLiteral("Лист1"));
+        QByteArray record;
+        Record(record, 0x0085, body);
+        return record;
+    };
+    qsizetype tailSize = 4; // EOF
+    qsizetype sheetsSize = 0;
+    for (int i = 0; i < substreams.size(); ++i) {
+        tailSize += boundSheet(i, 0).size();
+        sheetsSize += substreams[i].size();
+    }
     // Padding keeps the stream out of the mini stream.
-    const int shortBy = MiniStreamCutoff - int(globals.size()) - tailSize - int(sheet.size());
+    const qsizetype shortBy = MiniStreamCutoff - globals.size() - tailSize - sheetsSize - 4;
     if (shortBy > 0)
         Record(globals, 0x005C, QByteArray(shortBy, ' '));
-    qToLittleEndian(quint32(globals.size() + tailSize), boundSheet.data());
-    Record(globals, 0x0085, boundSheet);
+    quint32 offset = quint32(globals.size() + tailSize);
+    for (int i = 0; i < substreams.size(); ++i) {
+        globals += boundSheet(i, offset);
+        offset += quint32(substreams[i].size());
+    }
     Record(globals, 0x000A, QByteArray());
-    return CompoundFile(globals + sheet);
+    for (const QByteArray& substream : substreams)
+        globals += substream;
+    return globals;
+}
+
+QByteArray XlsWriter::Build() const
+{
+    return CompoundFile(BuildStream(), StreamName());
 }
 
 bool XlsWriter::Save(const QString& fileName) const
