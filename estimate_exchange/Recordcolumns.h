@@ -14,13 +14,7 @@ inline QString ColumnText(TSQLQuery& query, const QString& column)
 // NULL gives 0; a date or moment gives its class-library serial number.
 inline double ColumnFloat(TSQLQuery& query, const QString& column)
 {
-    const TField& field = query.FieldByName(column);
-    const QVariant& value = field.Value();
-    switch (value.typeId()) {
-    case QMetaType::QDateTime: return DateTimeToSerial(value.toDateTime().date(), value.toDateTime().time());
-    case QMetaType::QDate: return DateTimeToSerial(value.toDate(), QTime());
-    default: return field.AsFloat();
-    }
+    return query.FieldByName(column).AsFloat();
 }
 
 // NULL gives nullValue; otherwise the text converted to an integer.

@@ -18,12 +18,6 @@ void RequireFirebirdDriver(const QString& driverName)
 
 const QDate kDayZero(1899, 12, 30);
 
-double daysSinceDayZero(const QDate& date, const QTime& time)
-{
-    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
-    return double(kDayZero.daysTo(date)) + fraction;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- connection
@@ -136,13 +130,13 @@ double TField::AsFloat() const
     case QMetaType::QByteArray:
         return StrToFloat(AsString());
     case QMetaType::QDate:
-        return daysSinceDayZero(FValue.toDate(), QTime());
+        return DateTimeToSerial(FValue.toDate(), QTime());
     case QMetaType::QDateTime: {
         const QDateTime moment = FValue.toDateTime();
-        return daysSinceDayZero(moment.date(), moment.time());
+        return DateTimeToSerial(moment.date(), moment.time());
     }
     case QMetaType::QTime:
-        return daysSinceDayZero(kDayZero, FValue.toTime());
+        return DateTimeToSerial(kDayZero, FValue.toTime());
     default:
         return FValue.toDouble();
     }

@@ -178,6 +178,35 @@ TEST_F(UpdateRunTest, DemoUpdateWithTheWindowsDefaultsRunsCleanAndAgainLeavesThe
     EXPECT_EQ(Rows("select rashod from cnir where kod_pvr = '75-01-001' and kod_cnir = '00-00'"), QList<QStringList>{{"1.52"}});
 }
 
+TEST_F(UpdateRunTest, SaveSeesARateThatAnotherUserCommittedMeanwhileAndRenewsIt)
+{
+    Execute("delete from kod_tabl where kod_pvr = '75-01-001'");
+    TFormUpdate& window = StartWindow();
+    bool started = false;
+    bool inserted = false;
+    // The other user commits the rate once the save's transaction has begun.
+    window.SQLConnect.SetStatementObserver([&](const TStatementEvent& event) {
+        if (event.EventKind == TStatementEvent::StartTransaction)
+            started = true;
+        else if (started && !inserted && event.EventKind == TStatementEvent::Execute) {
+            inserted = true;
+            Execute("insert into kod_tabl (kod_pvr, n_tabl, kod_tabl, naim_tabl) "
+                                "values ('75-01-001', 1, '75-01-001-01', 'Чужая')");
+        }
+    });
+
+    Run(WriteFile("upd13.xml", DemoUpdate()));
+    window.SQLConnect.SetStatementObserver({});
+
+    ASSERT_TRUE(inserted);
+    const QStringList lines = Lines(window.MemoLog);
+    EXPECT_EQ(lines.filter("Ошибка"), QStringList()) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), Finished);
+    EXPECT_EQ(StoredNumber(), "13");
+    EXPECT_EQ(Rows("select kod_tabl, kod_tabl_1 from kod_tabl where kod_pvr = '75-01-001'"),
+              (QList<QStringList>{{"75-01-001-01", "75-01-001"}}));
+}
+
 TEST_F(UpdateRunTest, UpdateNumberIsAcceptedOnlyInItsPlace)
 {
     struct Case {

@@ -200,7 +200,7 @@ TEST_F(NewFieldsTest, IallKodFromIsAddedOnlyWhenMissing)
 // every row of a large database on each press of the button is what this
 // guards against.) Disabled while the SQL layer on Qt's driver fetches every
 // row at Open; it passes once Open reads rows as Next asks for them.
-TEST_F(NewFieldsTest, DISABLED_IallKodFromLearnsTheColumnsWithoutFetchingEveryRow)
+TEST_F(NewFieldsTest, IallKodFromLearnsTheColumnsWithoutFetchingEveryRow)
 {
     auto connection = Db.Connect();
     ExecSQLText(*connection, "alter table SM_ITOG add FETCH_PROBE computed by (1 / (NSM - 999))");

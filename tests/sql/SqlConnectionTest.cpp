@@ -145,17 +145,50 @@ TEST(SqlConnection, AnErrorRaisedAtCommitIsReported)
     conn->ExecuteDirect(QStringLiteral("create view master_v as select id from master_t"));
 
     // The view's dependency on master_t is found only when the drop is committed.
-    for (const bool direct : {true, false}) {
-        SCOPED_TRACE(direct);
-        if (direct) {
+    enum Road { Direct, Query, InTransaction };
+    for (const Road road : {Direct, Query, InTransaction}) {
+        SCOPED_TRACE(road);
+        if (road == Direct) {
             EXPECT_THROW(conn->ExecuteDirect(QStringLiteral("drop table master_t")), EDatabaseError);
-        } else {
+        } else if (road == Query) {
             TSQLQuery query(conn.get());
             query.ParamCheck = false;
             query.SetSQL(QStringLiteral("drop table master_t"));
             EXPECT_THROW(query.ExecSQL(), EDatabaseError);
+        } else {
+            conn->StartTransaction(kTrans);
+            conn->ExecuteDirect(QStringLiteral("drop table master_t"));
+            EXPECT_THROW(conn->Commit(kTrans), EDatabaseError);
+            EXPECT_FALSE(conn->InTransaction());
         }
         EXPECT_EQ(SelectRows(*conn, QStringLiteral("select count(*) from master_t")), QList<QStringList>{{"0"}});
+    }
+}
+
+TEST(SqlConnection, TransactionsReadAsTheirIsolationLevelSays)
+{
+    const struct {
+        TTransIsolationLevel level;
+        int seenAfterOtherCommit;
+    } cases[] = {{xilREADCOMMITTED, 1}, {xilDIRTYREAD, 1}, {xilREPEATABLEREAD, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        TestDatabase db;
+        auto conn = db.Connect();
+        auto other = db.Connect();
+        const TTransactionDesc desc{1, c.level};
+        conn->StartTransaction(desc);
+        EXPECT_EQ(countRows(*conn, QStringLiteral("other")), 0);
+        insertKey(*other, QStringLiteral("other"));
+        EXPECT_EQ(countRows(*conn, QStringLiteral("other")), c.seenAfterOtherCommit);
+        // A read-committed writer waits for nothing it can see: renewing the other's row works.
+        if (c.seenAfterOtherCommit) {
+            TSQLQuery update(conn.get());
+            update.SetSQL(QStringLiteral("update all_pok set real_val = 'renewed' where pokazatel = 'other'"));
+            EXPECT_EQ(update.ExecSQL(), 1);
+        }
+        conn->Commit(desc);
+        EXPECT_EQ(countRows(*conn, QStringLiteral("other")), 1);
     }
 }
 

@@ -128,6 +128,9 @@ TEST_F(SqlQueryTest, ReadingRules)
         {"cast('2024-03-05' as date)", "05.03.2024", 45356, "'05.03.2024' is not a valid integer value"},
         {"cast('2024-03-05 18:00:00' as timestamp)", "05.03.2024 18:00:00", 45356.75, "'05.03.2024 18:00:00' is not a valid integer value"},
         {"cast('2024-03-05 00:00:00' as timestamp)", "05.03.2024", 45356, "'05.03.2024' is not a valid integer value"},
+        // Before day zero the time of day still counts forward from midnight.
+        {"cast('1899-12-29 12:00:00' as timestamp)", "29.12.1899 12:00:00", -1.5,
+         "'29.12.1899 12:00:00' is not a valid integer value"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.column);
@@ -228,6 +231,87 @@ TEST_F(SqlQueryTest, FailingStatementRaisesWithTheDatabaseMessage)
         EXPECT_TRUE(message.contains(QLatin1String(c.message), Qt::CaseInsensitive)) << message.toStdString();
         EXPECT_FALSE(query.Active());
     }
+}
+
+TEST_F(SqlQueryTest, RowsAreReadAsNextAsksForThem)
+{
+    conn->ExecuteDirect(QStringLiteral("create table t_lazy (n integer, d integer)"));
+    for (const char* row : {"(1, 1)", "(2, 1)", "(3, 0)", "(4, 1)"})
+        conn->ExecuteDirect(QStringLiteral("insert into t_lazy values %1").arg(QLatin1String(row)));
+    const QString select = QStringLiteral("select n, 10 / d as q from t_lazy order by n");
+
+    // The row that cannot be computed fails only when it is reached.
+    TSQLQuery query(conn.get());
+    query.SetSQL(select);
+    query.Open();
+    EXPECT_EQ(query.Fields(1).AsInteger(), 10);
+    query.Next();
+    EXPECT_EQ(query.Fields(0).AsInteger(), 2);
+    const QString message = exceptionText([&] { query.Next(); });
+    EXPECT_TRUE(message.contains(QLatin1String("divide by zero"), Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_FALSE(query.Active());
+
+    // Counting reads the rest; the failing row still fails where it stands.
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 2);
+    query.Next();
+    EXPECT_EQ(query.Fields(0).AsInteger(), 2);
+    EXPECT_THROW(query.Next(), EDatabaseError);
+
+    // Rows of a transaction's select stay readable after it ends; one text
+    // can be read by two queries at once.
+    conn->ExecuteDirect(QStringLiteral("update t_lazy set d = 1"));
+    conn->StartTransaction({1, xilREADCOMMITTED});
+    TSQLQuery first(conn.get());
+    TSQLQuery second(conn.get());
+    first.SetSQL(select);
+    second.SetSQL(select);
+    first.Open();
+    second.Open();
+    second.Next();
+    conn->Commit({1, xilREADCOMMITTED});
+    QStringList seen;
+    for (; !first.Eof(); first.Next())
+        seen << first.Fields(0).AsString() + u'/' + second.Fields(0).AsString();
+    EXPECT_EQ(seen, QStringList({"1/2", "2/2", "3/2", "4/2"}));
+    EXPECT_EQ(second.RecordCount(), 4);
+}
+
+TEST_F(SqlQueryTest, AStatementIsPreparedOnceAndAgainAfterASchemaChange)
+{
+    conn->ExecuteDirect(QStringLiteral("create table t_reuse (id integer)"));
+    const QString select = QStringLiteral("select * from t_reuse where id = :id");
+    for (int i = 0; i < 5; ++i) {
+        TSQLQuery query(conn.get());
+        query.SetSQL(select);
+        query.ParamByName(QStringLiteral("id")).SetAsInteger(i);
+        query.Open();
+        EXPECT_EQ(query.FieldCount(), 1);
+    }
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select count(*) from mon$statements where mon$attachment_id = "
+                                               "current_connection and mon$sql_text starting with 'select * from t_reuse'")),
+              QList<QStringList>{{"1"}});
+
+    conn->ExecuteDirect(QStringLiteral("alter table t_reuse add name varchar(10)"));
+    conn->ExecuteDirect(QStringLiteral("insert into t_reuse values (7, 'seven')"));
+    TSQLQuery query(conn.get());
+    query.SetSQL(select);
+    query.ParamByName(QStringLiteral("id")).SetAsInteger(7);
+    query.Open();
+    ASSERT_EQ(query.FieldCount(), 2);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("seven"));
+}
+
+TEST_F(SqlQueryTest, EmptyTextForANumberOrDateBindsNull)
+{
+    conn->ExecuteDirect(QStringLiteral("create table t_empty (i integer, d date, s varchar(5))"));
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into t_empty values (:i, :d, :s)"));
+    for (const char* name : {"i", "d", "s"})
+        insert.ParamByName(QLatin1String(name)).SetAsString(QString());
+    insert.ExecSQL();
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select i is null, d is null, s is null, s from t_empty")),
+              (QList<QStringList>{{"True", "True", "False", ""}}));
 }
 
 } // namespace
