@@ -102,12 +102,19 @@ void TFormUpdate::N1Click()
     if (!save.Execute())
         return;
     const QString fileName = save.FileName + QStringLiteral(".txt");
-    QFile file(fileName);
-    const bool created = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    Journal(MemoLog, QStringLiteral("Сохранили диагностику в файл ") + fileName, llInfo);
-    // Nothing reports a journal file that cannot be written.
-    if (created)
-        file.write(ToCp1251(MemoLog->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"))));
+    // The file ends with the report line; it is journalled only once the file holds it.
+    const QString report = QStringLiteral("Сохранили диагностику в файл ") + fileName;
+    QStringList lines;
+    if (!MemoLog->document()->isEmpty())
+        lines = MemoLog->toPlainText().split(QLatin1Char('\n'));
+    lines << report;
+    try {
+        SaveFileReplacing(fileName, ToCp1251(lines.join(QStringLiteral("\r\n"))));
+    } catch (const Exception& e) {
+        Journal(MemoLog, QStringLiteral("Ошибка при сохранении диагностики в файл ") + fileName + u' ' + e.Message(), llError);
+        return;
+    }
+    Journal(MemoLog, report, llInfo);
 }
 
 void TFormUpdate::N2Click()

@@ -114,6 +114,11 @@ void TStrings::LoadFromFile(const QString& fileName)
 
 void TStrings::SaveToFile(const QString& fileName) const
 {
+    SaveFileReplacing(fileName, ToCp1251(Text()));
+}
+
+void SaveFileReplacing(const QString& fileName, const QByteArray& bytes)
+{
     // Written beside and renamed over the file, so a failed save keeps the old
     // one. Unbuffered, so that every write reports its own failure, and synced
     // before the rename, so that a full disk is found while the old file stays.
@@ -123,7 +128,6 @@ void TStrings::SaveToFile(const QString& fileName) const
     const auto writeFailed = [&fileName](const QString& reason) {
         return Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
     };
-    const QByteArray bytes = ToCp1251(Text());
     // A short write is followed by another, which then names the reason.
     for (qsizetype written = 0; written < bytes.size();) {
         const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);

@@ -37,6 +37,9 @@ public:
     bool CaseSensitive = false;
 };
 
+// Replaces the file with the bytes, or raises and leaves it as it was.
+void SaveFileReplacing(const QString& fileName, const QByteArray& bytes);
+
 class TStringList : public TStrings {
 public:
     TStringList() = default;

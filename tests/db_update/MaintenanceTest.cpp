@@ -1,6 +1,8 @@
 // Deletion by correction code, the statement files and the journal menu.
 #include "UpdateTestHost.h"
 
+#include "FileSizeLimit.h"
+
 #include "Cp1251.h"
 #include "HostContract.h"
 #include "Unit1.h"
@@ -184,6 +186,32 @@ TEST_F(MaintenanceTest, SavedJournalIsTheFirstTabsJournalInCodePage1251)
     EXPECT_TRUE(QFile::exists(journal + ".txt.txt"));
     window.N1->trigger();
     EXPECT_EQ(Lines(window.MemoLog).size(), 3);
+}
+
+TEST_F(MaintenanceTest, AJournalThatCannotBeSavedIsReportedAndTheEarlierFileKept)
+{
+    TFormUpdate& window = StartWindow();
+    const QString journal = Files.filePath("journal");
+    const QByteArray earlier = "earlier journal";
+    {
+        QFile file(journal + ".txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    window.MemoLog->appendPlainText(QString(3000, u'ж'));
+    Ui.AnswerFileDialog(journal);
+    {
+        const FileSizeLimit fullDisk(1000);
+        window.N1->trigger();
+    }
+
+    const QStringList lines = Lines(window.MemoLog);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("Ошибка при сохранении диагностики в файл " + journal + ".txt ")) << lines[1].toStdString();
+    ASSERT_EQ(Host->Log.size(), 1);
+    EXPECT_EQ(Host->Log[0].Level, llError);
+    EXPECT_EQ(Host->Log[0].Text, lines[1]);
+    EXPECT_EQ(ReadBytes(journal + ".txt"), earlier);
 }
 
 TEST_F(MaintenanceTest, ClearingEmptiesOnlyTheFirstTabsJournal)
