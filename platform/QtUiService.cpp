@@ -40,8 +40,14 @@ QMessageBox::StandardButtons ButtonsOf(unsigned flags)
     }
 }
 
-int AnswerOf(int button)
+// A box ended without a button (its loop ended from outside) answers as its
+// escape button would: a question left unanswered is never a yes.
+int AnswerOf(int button, QMessageBox::StandardButtons buttons)
 {
+    if (!buttons.testFlag(QMessageBox::StandardButton(button)))
+        button = buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                 : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                                       : QMessageBox::Ok;
     switch (button) {
     case QMessageBox::Cancel:
         return IDCANCEL;
@@ -92,7 +98,8 @@ QString QtPatterns(const QString& pattern)
 
 int TQtUiService::MessageBox(HWND owner, const QString& text, const QString& caption, unsigned flags)
 {
-    return AnswerOf(ShowBox(FindWindowWidget(owner), IconOf(flags), text, caption, ButtonsOf(flags)));
+    const QMessageBox::StandardButtons buttons = ButtonsOf(flags);
+    return AnswerOf(ShowBox(FindWindowWidget(owner), IconOf(flags), text, caption, buttons), buttons);
 }
 
 void TQtUiService::ShowMessage(const QString& text)
