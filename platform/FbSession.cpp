@@ -242,6 +242,7 @@ void FbSession::DrainCursors(ITransaction* transaction)
 
 std::shared_ptr<FbStatement> FbSession::Prepare(const QString& text)
 {
+    ++FPrepared;
     auto cached = FStatements.find(text);
     if (cached != FStatements.end() && !(*cached)->CursorOpen)
         return *cached;
@@ -275,11 +276,16 @@ void FbSession::ReleaseWhenIdle()
     if (FReleaseScheduled || !QCoreApplication::instance())
         return;
     FReleaseScheduled = true;
-    QTimer::singleShot(0, [this] {
+    const quint64 preparedBefore = FPrepared;
+    QTimer::singleShot(0, [this, preparedBefore] {
         if (std::find(Sessions().begin(), Sessions().end(), this) == Sessions().end())
             return;
         FReleaseScheduled = false;
-        ReleaseStatements();
+        // A run that lets the event loop through (a progress window) keeps its statements until it ends.
+        if (FPrepared != preparedBefore)
+            ReleaseWhenIdle();
+        else
+            ReleaseStatements();
     });
 }
 

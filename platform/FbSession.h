@@ -97,4 +97,6 @@ private:
     QHash<QString, std::shared_ptr<FbStatement>> FStatements;
     std::vector<FbCursor*> FCursors;
     bool FReleaseScheduled = false;
+    // Statements asked for, to tell a busy attachment from an idle one.
+    quint64 FPrepared = 0;
 };

@@ -1,6 +1,7 @@
 #include "SqlExpr.h"
 #include "TestDatabase.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +245,25 @@ TEST(SqlConnection, SchemaFunctionsSubstrAndLen)
 } // namespace
 
 namespace {
+
+TEST(SqlConnection, AnIdleConnectionLetsGoOfItsStatementsAndItsReader)
+{
+    TestDatabase db;
+    auto conn = db.Connect();
+    auto monitor = db.Connect();
+    const auto held = [&] {
+        return SelectRows(*monitor, QStringLiteral(
+            "select (select count(*) from mon$statements where mon$attachment_id = a.mon$attachment_id), "
+            "(select count(*) from mon$transactions where mon$attachment_id = a.mon$attachment_id) "
+            "from mon$attachments a where a.mon$attachment_id <> current_connection and a.mon$system_flag = 0"));
+    };
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select count(*) from all_pok where pokazatel = '№v'")),
+              QList<QStringList>{{"1"}});
+    EXPECT_EQ(held(), (QList<QStringList>{{"1", "1"}}));
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held(), (QList<QStringList>{{"0", "0"}}));
+}
 
 TEST(SqlConnection, PreparedStatementsAndOpenCursorsNeverHoldBackASchemaChange)
 {
