@@ -209,6 +209,10 @@ void FbStatement::Bind(fb::Status& status, const QList<QVariant>& values)
         shape[size_t(i)] = quint32(kind) << 16;
         if (kind == TextValue) {
             texts[size_t(i)] = given[i].toString().toUtf8();
+            if (texts[size_t(i)].size() > kMaxText)
+                throw EDatabaseError(QStringLiteral("A text of %1 bytes is longer than a parameter can hold (%2)")
+                                         .arg(texts[size_t(i)].size())
+                                         .arg(kMaxText));
             shape[size_t(i)] |= TextCapacity(texts[size_t(i)].size());
         }
     }
@@ -227,9 +231,8 @@ void FbStatement::Bind(fb::Status& status, const QList<QVariant>& values)
             break;
         case TextValue: {
             const QByteArray& text = texts[size_t(i)];
-            const auto length = quint16(std::min<qsizetype>(text.size(), column.Length));
-            Write<quint16>(data, length);
-            std::memcpy(data + sizeof(quint16), text.constData(), length);
+            Write<quint16>(data, quint16(text.size()));
+            std::memcpy(data + sizeof(quint16), text.constData(), size_t(text.size()));
             break;
         }
         case IntValue:

@@ -302,6 +302,16 @@ TEST_F(SqlQueryTest, AStatementIsPreparedOnceAndAgainAfterASchemaChange)
     EXPECT_EQ(query.FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("seven"));
 }
 
+TEST_F(SqlQueryTest, ATextLongerThanAParameterHoldsIsRefusedNotCut)
+{
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into all_pok (pokazatel, real_val) values ('long', :v)"));
+    insert.ParamByName(QStringLiteral("v")).SetAsString(QString(40000, u'x'));
+    EXPECT_TRUE(exceptionText([&] { insert.ExecSQL(); }).contains(QLatin1String("longer than a parameter can hold")));
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select count(*) from all_pok where pokazatel = 'long'")),
+              QList<QStringList>{{"0"}});
+}
+
 TEST_F(SqlQueryTest, EmptyTextForANumberOrDateBindsNull)
 {
     conn->ExecuteDirect(QStringLiteral("create table t_empty (i integer, d date, s varchar(5))"));
