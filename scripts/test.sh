@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test. On CI, or with --server, the SQL-layer tests
+# then run once more through a Firebird server on 127.0.0.1 (scripts/test-server.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -9,3 +10,6 @@ cmake -S . -B build -G Ninja -DQUORVANT_TESTS=ON
 cmake --build build -j "$(nproc)"
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+if [[ "${CI:-}" == true || "${1:-}" == --server ]]; then
+  ../scripts/test-server.sh
+fi
