@@ -138,13 +138,13 @@ Measured InChild(const std::function<Measured()>& work)
     return m;
 }
 
-JobRun RunJob(const QString& job, const QString& database, const QDir& work, const Options& options)
+JobRun RunJob(const QString& job, const QString& database, const QString& trace, const QDir& work, const Options& options)
 {
     if (job == "export")
-        return RunExport(database, work.filePath(QStringLiteral("export.xml")));
+        return RunExport(database, trace, work.filePath(QStringLiteral("export.xml")));
     if (job == "update")
-        return RunUpdate(database, work.filePath(QStringLiteral("upd13.xml")));
-    return RunLoader(database, work.filePath(QStringLiteral("corrections.xls")), options.Sizes.Rows);
+        return RunUpdate(database, trace, work.filePath(QStringLiteral("upd13.xml")));
+    return RunLoader(database, trace, work.filePath(QStringLiteral("corrections.xls")), options.Sizes.Rows);
 }
 
 double Median(std::vector<double> values)
@@ -170,13 +170,12 @@ JobSummary MeasureJob(const QString& job, const QString& prepared, const QDir& w
     for (int run = 0; run < options.Runs; ++run) {
         const Measured module = InChild([&] {
             CopyDatabase(prepared, copy);
-            const JobRun r = RunJob(job, copy, work, options);
-            r.Trace.Save(trace);
-            return Measured{r.Seconds, r.Trace.StatementCount(), r.Trace.DistinctTexts(), 0, r.Failure};
+            const JobRun r = RunJob(job, copy, trace, work, options);
+            return Measured{r.Seconds, r.Statements, r.DistinctTexts, 0, r.Failure};
         });
         const Measured raw = InChild([&] {
             CopyDatabase(prepared, copy);
-            const ReplayResult r = ReplayTrace(StatementTrace::Load(trace), copy);
+            const ReplayResult r = ReplayTrace(LoadTrace(trace), copy);
             const QString problem = r.Failures ? QStringLiteral("%1 replayed statements failed, the first: %2")
                                                      .arg(r.Failures)
                                                      .arg(r.FirstFailure)
@@ -215,14 +214,15 @@ void PrintSummaries(const std::vector<JobSummary>& summaries, const Options& opt
     std::printf("\nJobs: %d estimate lines, %d rates, %d workbook rows; schema %s; medians of %d runs\n\n",
                 options.Sizes.Lines, options.Sizes.Rates, options.Sizes.Rows,
                 options.WithoutIndexes ? "without its indexes" : "as shipped", options.Runs);
-    std::printf("%-7s %10s %8s %10s %8s %7s %14s %11s\n", "job", "statements", "distinct", "module s", "raw s", "ratio",
-                "module peak MB", "raw peak MB");
+    std::printf("%-7s %10s %8s %10s %8s %7s %14s %14s\n", "job", "statements", "distinct", "module s", "raw s", "ratio",
+                "module peak MB", "replay peak MB");
     for (const JobSummary& s : summaries) {
         const double module = Median(s.Module);
         const double raw = Median(s.Raw);
-        std::printf("%-7s %10d %8d %10.2f %8.2f %6.1fx %14.0f %11.0f\n", qPrintable(s.Job), s.Statements, s.Distinct,
+        std::printf("%-7s %10d %8d %10.2f %8.2f %6.1fx %14.0f %14.0f\n", qPrintable(s.Job), s.Statements, s.Distinct,
                     module, raw, raw > 0 ? module / raw : 0.0, Median(s.ModulePeak), Median(s.RawPeak));
     }
+    std::printf("(the replay's peak includes the recorded statements it holds)\n");
     for (const JobSummary& s : summaries)
         for (const QString& problem : s.Problems)
             std::printf("%s: %s\n", qPrintable(s.Job), qPrintable(problem));
@@ -244,16 +244,17 @@ void Run(const Options& options)
     timer.start();
     const QString templateFile = BuildTemplate(work, options.WithoutIndexes);
     const QString prepared = work.filePath(QStringLiteral("prepared.fdb"));
+    // In a child, so that this process, whose pages every later child starts with, stays small.
     const Measured preparation = InChild([&] {
         CopyDatabase(templateFile, prepared);
         FillDatabase(prepared, options.Sizes);
         PrepareForModules(prepared);
+        WriteUpdateFile(work.filePath(QStringLiteral("upd13.xml")), options.Sizes);
+        WriteWorkbook(work.filePath(QStringLiteral("corrections.xls")), options.Sizes);
         return Measured();
     });
     if (!preparation.Problem.isEmpty())
-        throw std::runtime_error("preparing the database failed: " + preparation.Problem.toStdString());
-    WriteUpdateFile(work.filePath(QStringLiteral("upd13.xml")), options.Sizes);
-    WriteWorkbook(work.filePath(QStringLiteral("corrections.xls")), options.Sizes);
+        throw std::runtime_error("preparing the database and inputs failed: " + preparation.Problem.toStdString());
     std::fprintf(stderr, "database and inputs ready in %.1f s\n", timer.nsecsElapsed() / 1e9);
 
     std::vector<JobSummary> summaries;

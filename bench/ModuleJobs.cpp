@@ -114,15 +114,18 @@ std::unique_ptr<QApplication> EnsureApplication()
 }
 
 template <class Click>
-JobRun Timed(TSQLConnection& connection, Click click)
+JobRun Timed(TSQLConnection& connection, const QString& trace, Click click)
 {
-    JobRun run;
-    connection.SetStatementObserver(run.Trace.Recorder());
+    TraceRecorder recorder(trace);
+    connection.SetStatementObserver(recorder.Observer());
     QElapsedTimer timer;
     timer.start();
     click();
+    JobRun run;
     run.Seconds = double(timer.nsecsElapsed()) / 1e9;
     connection.SetStatementObserver({});
+    run.Statements = recorder.Statements();
+    run.DistinctTexts = recorder.DistinctTexts();
     return run;
 }
 
@@ -165,7 +168,7 @@ void PrepareForModules(const QString& database)
     LogClient.reset();
 }
 
-JobRun RunExport(const QString& database, const QString& exportFile)
+JobRun RunExport(const QString& database, const QString& trace, const QString& exportFile)
 {
     const auto app = EnsureApplication();
     ModuleHost host(database);
@@ -178,7 +181,7 @@ JobRun RunExport(const QString& database, const QString& exportFile)
     window.ePath->setText(exportFile);
     host.Ui.ClearCalls();
 
-    JobRun run = Timed(window.Database, [&] { window.bbExport->click(); });
+    JobRun run = Timed(window.Database, trace, [&] { window.bbExport->click(); });
 
     const QList<UiCall> boxes = host.Ui.CallsOf(UiCallKind::MessageBox);
     if (boxes.isEmpty() || boxes.last().Text != QStringLiteral("Экспорт смет/актов успешно завершен."))
@@ -186,7 +189,7 @@ JobRun RunExport(const QString& database, const QString& exportFile)
     return run;
 }
 
-JobRun RunUpdate(const QString& database, const QString& updateFile)
+JobRun RunUpdate(const QString& database, const QString& trace, const QString& updateFile)
 {
     const auto app = EnsureApplication();
     ModuleHost host(database);
@@ -195,21 +198,21 @@ JobRun RunUpdate(const QString& database, const QString& updateFile)
     window.CheckBox1->setChecked(false);
     window.ChProch->setChecked(false);
 
-    JobRun run = Timed(window.SQLConnect, [&] { window.BitCalc->click(); });
+    JobRun run = Timed(window.SQLConnect, trace, [&] { window.BitCalc->click(); });
 
     run.Failure = JournalFailure(MemoLines(window.MemoLog), QStringLiteral("Обновление завершенно!"),
                                  {QStringLiteral("Ошибка"), QStringLiteral("Загрузить обновление")});
     return run;
 }
 
-JobRun RunLoader(const QString& database, const QString& workbook, int rows)
+JobRun RunLoader(const QString& database, const QString& trace, const QString& workbook, int rows)
 {
     const auto app = EnsureApplication();
     ModuleHost host(database);
     TfrmMainForm& window = host.Open(Instrument::MyMDIWindow, frmMainForm);
     host.Ui.AnswerFileDialog(workbook);
 
-    JobRun run = Timed(*window.Database, [&] {
+    JobRun run = Timed(*window.Database, trace, [&] {
         window.bbLoadFile->click();
         window.bbStart->click();
     });

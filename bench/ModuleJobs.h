@@ -1,14 +1,16 @@
 #pragma once
 // The three jobs, each run as the user runs it: the module's window opened by
 // its MyMDIWindow in a host of our own, offscreen, with scripted dialogs, and
-// the button clicked. Only the click is timed and traced.
+// the button clicked. Only the click is timed, and its statements are
+// recorded into the trace file.
 #include "StatementTrace.h"
 
 #include <QString>
 
 struct JobRun {
     double Seconds = 0;
-    StatementTrace Trace;
+    int Statements = 0;
+    int DistinctTexts = 0;
     // Empty when the job ended as a successful run ends; else what went wrong.
     QString Failure;
 };
@@ -19,8 +21,8 @@ struct JobRun {
 void PrepareForModules(const QString& database);
 
 // The export button with the generated estimate checked, into exportFile.
-JobRun RunExport(const QString& database, const QString& exportFile);
+JobRun RunExport(const QString& database, const QString& trace, const QString& exportFile);
 // The update button with the update file chosen (no renumbering, no recalculation).
-JobRun RunUpdate(const QString& database, const QString& updateFile);
+JobRun RunUpdate(const QString& database, const QString& trace, const QString& updateFile);
 // The load button with the workbook chosen, then the start button.
-JobRun RunLoader(const QString& database, const QString& workbook, int rows);
+JobRun RunLoader(const QString& database, const QString& trace, const QString& workbook, int rows);

@@ -3,22 +3,33 @@
 // as prepared with its values, and every explicit transaction's start and end.
 #include "SqlExpr.h"
 
+#include <QDataStream>
+#include <QFile>
 #include <QList>
+#include <QSet>
 #include <QString>
 
-class StatementTrace {
+// Writes the events to a file as they come, so that recording a run adds
+// nothing to its peak memory.
+class TraceRecorder {
 public:
-    // An observer for TSQLConnection::SetStatementObserver that appends here.
-    TStatementObserver Recorder();
+    // Throws std::runtime_error when the file cannot be created.
+    explicit TraceRecorder(const QString& fileName);
+    ~TraceRecorder();
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
 
-    const QList<TStatementEvent>& Events() const { return FEvents; }
-    int StatementCount() const;
-    int DistinctTexts() const;
-
-    // Throws std::runtime_error when the file cannot be written or read.
-    void Save(const QString& fileName) const;
-    static StatementTrace Load(const QString& fileName);
+    // An observer for TSQLConnection::SetStatementObserver that records here.
+    TStatementObserver Observer();
+    int Statements() const { return FStatements; }
+    int DistinctTexts() const { return int(FTexts.size()); }
 
 private:
-    QList<TStatementEvent> FEvents;
+    QFile FFile;
+    QDataStream FOut;
+    int FStatements = 0;
+    QSet<QString> FTexts;
 };
+
+// The events of a recorded run; equal texts share one copy.
+QList<TStatementEvent> LoadTrace(const QString& fileName);

@@ -80,13 +80,13 @@ private:
 
 } // namespace
 
-ReplayResult ReplayTrace(const StatementTrace& trace, const QString& database)
+ReplayResult ReplayTrace(const QList<TStatementEvent>& events, const QString& database)
 {
     ReplayResult result;
     Replayer replayer(database);
     QElapsedTimer timer;
     timer.start();
-    for (const TStatementEvent& event : trace.Events()) {
+    for (const TStatementEvent& event : events) {
         if (event.EventKind == TStatementEvent::Execute)
             ++result.Statements;
         try {

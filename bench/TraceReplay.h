@@ -16,4 +16,4 @@ struct ReplayResult {
 };
 
 // Attaches to the database, replays the trace (timed, attachment excluded) and detaches.
-ReplayResult ReplayTrace(const StatementTrace& trace, const QString& database);
+ReplayResult ReplayTrace(const QList<TStatementEvent>& events, const QString& database);
