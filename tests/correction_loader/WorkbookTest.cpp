@@ -323,6 +323,21 @@ TEST_F(WorkbookTest, OlderWorkbooksAreRefused)
                                       + ". The workbook is of a spreadsheet older than Excel 5.0 (BIFF2-4) and cannot be read."});
 }
 
+TEST_F(WorkbookTest, WorkbookOfManySectorsIsReadWhole)
+{
+    // 2,000 rows take the workbook stream past what one FAT sector maps.
+    QList<QStringList> rows;
+    for (int i = 1; i <= 2000; ++i)
+        rows << QStringList{"46", "02", QString::asprintf("%03d", i % 1000), QString::asprintf("%03d", i % 1000), "",
+                            "", QStringLiteral("Д-%1").arg(i), QStringLiteral("Поправка %1").arg(i), "1.15"};
+    LoadWorkbook(Window, SaveWorkbook(CorrectionWorkbook(rows)));
+
+    ASSERT_EQ(Window.Rows.size(), 2000u);
+    EXPECT_EQ(Window.Rows.back()->kod_popr, "Д-2000");
+    EXPECT_EQ(Window.Rows.back()->naim_popr, "Поправка 2000");
+    EXPECT_EQ(Window.Rows.back()->TableFrom, "000");
+}
+
 TEST(StrToDouble, EitherSeparatorGivesTheNumber)
 {
     TQuorvantLogClient log(0);

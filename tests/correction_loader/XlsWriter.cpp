@@ -44,9 +44,16 @@ QByteArray XlsWriter::CompoundFile(QByteArray stream, const QString& streamName)
     const quint32 streamSize = quint32(stream.size());
     stream.append(QByteArray((SectorSize - stream.size() % SectorSize) % SectorSize, '\0'));
     const int streamSectors = int(stream.size() / SectorSize);
-    // Sector 0 holds the FAT, sector 1 the directory, the stream follows.
-    if (streamSectors + 2 > SectorSize / 4)
-        throw std::length_error("the workbook outgrows the single FAT sector of this writer");
+    // The FAT sectors come first, then the directory sector, then the stream.
+    constexpr int FatEntriesPerSector = SectorSize / 4;
+    constexpr int HeaderFatSlots = 109;
+    int fatSectors = 1;
+    while (fatSectors * FatEntriesPerSector < fatSectors + 1 + streamSectors)
+        ++fatSectors;
+    if (fatSectors > HeaderFatSlots)
+        throw std::length_error("the workbook outgrows the FAT sectors that the header can list");
+    const quint32 directorySector = quint32(fatSectors);
+    const quint32 firstStreamSector = directorySector + 1;
 
     QByteArray header;
     header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -58,24 +65,24 @@ QByteArray XlsWriter::CompoundFile(QByteArray stream, const QString& streamName)
     Put16(header, 6);
     header.append(QByteArray(6, '\0'));
     Put32(header, 0);           // directory sectors (version 3)
-    Put32(header, 1);           // FAT sectors
-    Put32(header, 1);           // first directory sector
+    Put32(header, quint32(fatSectors));
+    Put32(header, directorySector);
     Put32(header, 0);           // transaction signature
     Put32(header, MiniStreamCutoff);
     Put32(header, EndOfChain);  // mini FAT
     Put32(header, 0);
     Put32(header, EndOfChain);  // DIFAT
     Put32(header, 0);
-    Put32(header, 0);           // the FAT sector
-    for (int i = 1; i < 109; ++i)
-        Put32(header, FreeSector);
+    for (int i = 0; i < HeaderFatSlots; ++i)
+        Put32(header, i < fatSectors ? quint32(i) : FreeSector);
 
     QByteArray fat;
-    Put32(fat, FatSector);
+    for (int i = 0; i < fatSectors; ++i)
+        Put32(fat, FatSector);
     Put32(fat, EndOfChain);
     for (int i = 0; i < streamSectors; ++i)
-        Put32(fat, i + 1 < streamSectors ? quint32(i + 3) : EndOfChain);
-    while (fat.size() < SectorSize)
+        Put32(fat, i + 1 < streamSectors ? firstStreamSector + quint32(i + 1) : EndOfChain);
+    while (fat.size() < fatSectors * SectorSize)
         Put32(fat, FreeSector);
 
     const auto entry = [](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
@@ -96,7 +103,7 @@ QByteArray XlsWriter::CompoundFile(QByteArray stream, const QString& streamName)
         return e;
     };
     QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0)
-                           + entry(streamName, 2, FreeSector, 2, streamSize)
+                           + entry(streamName, 2, FreeSector, firstStreamSector, streamSize)
                            + entry(QString(), 0, FreeSector, 0, 0) + entry(QString(), 0, FreeSector, 0, 0);
     return header + fat + directory + stream;
 }
