@@ -1,6 +1,6 @@
 #include "BenchDatabase.h"
 
-#include "FbSession.h"
+#include "RawSession.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ class Filler {
 public:
     explicit Filler(const QString& database)
         : FSession(database)
-        , FTransaction(FSession.Begin(FbSession::TransactionKind::ReadCommitted))
+        , FTransaction(FSession.Begin(RawSession::TransactionKind::ReadCommitted))
     {
     }
     ~Filler() { FSession.Rollback(FTransaction); }
@@ -20,7 +20,7 @@ public:
     void Commit() { FSession.Commit(FTransaction); }
 
 private:
-    FbSession FSession;
+    RawSession FSession;
     Firebird::ITransaction* FTransaction;
 };
 

@@ -1,15 +1,15 @@
 #include "TraceReplay.h"
 
-#include "FbSession.h"
+#include "RawSession.h"
 
 #include <QElapsedTimer>
 
 namespace {
 
-FbSession::TransactionKind KindOf(TTransIsolationLevel level)
+RawSession::TransactionKind KindOf(TTransIsolationLevel level)
 {
     // Firebird has no dirty read: it reads committed.
-    return level == xilREPEATABLEREAD ? FbSession::TransactionKind::Snapshot : FbSession::TransactionKind::ReadCommitted;
+    return level == xilREPEATABLEREAD ? RawSession::TransactionKind::Snapshot : RawSession::TransactionKind::ReadCommitted;
 }
 
 class Replayer {
@@ -51,15 +51,15 @@ private:
     void Execute(const QString& text, const QList<QVariant>& values)
     {
         if (!FReading)
-            FReading = FSession.Begin(FbSession::TransactionKind::ReadOnlyReadCommitted);
-        FbSession::Statement& statement = FSession.Prepare(text, FExplicit ? FExplicit : FReading);
+            FReading = FSession.Begin(RawSession::TransactionKind::ReadOnlyReadCommitted);
+        RawSession::Statement& statement = FSession.Prepare(text, FExplicit ? FExplicit : FReading);
         const bool ddl = statement.IsDdl;
         if (FExplicit) {
             FSession.Run(statement, FExplicit, values);
         } else if (statement.IsSelect) {
             FSession.Run(statement, FReading, values);
         } else {
-            Firebird::ITransaction* own = FSession.Begin(FbSession::TransactionKind::ReadCommitted);
+            Firebird::ITransaction* own = FSession.Begin(RawSession::TransactionKind::ReadCommitted);
             try {
                 FSession.Run(statement, own, values);
                 FSession.Commit(own);
@@ -73,7 +73,7 @@ private:
             FSession.ForgetPrepared();
     }
 
-    FbSession FSession;
+    RawSession FSession;
     Firebird::ITransaction* FExplicit = nullptr;
     Firebird::ITransaction* FReading = nullptr;
 };

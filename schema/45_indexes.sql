@@ -1,6 +1,7 @@
 /* Indexes on the column sets that the modules' statements search and join by,
    as a real rate base and estimate database has them. Where a table's primary
-   key already serves a lookup (KOD_TABL by work and rate number, the
+   key already serves a lookup (KOD_TABL by work and rate number, CNIR and
+   MASH by rate and resource, the
    catalogues by code, K_INDEX by its key, N_POPR by correction code) there is
    no second index. None is unique: the keys stay as the tables declare them.
    Tables and columns that the modules add themselves (GESN_POPR, ID_GESN,
@@ -26,10 +27,6 @@ CREATE INDEX IND_MAT_CATALOGUE ON IND_MAT (GOD, MES, GOROD, ZONA, MODEL);
 CREATE INDEX MASH_REG_KEY ON MASH_REG (GOD, MES, GOROD, ZONA, MODEL, KOD_MASHP);
 CREATE INDEX MAT_REG_KEY ON MAT_REG (GOD, MES, GOROD, ZONA, MODEL, KOD_MATP);
 
-/* The norms of a rate: read by the export, checked and written per resource by
-   the update. */
-CREATE INDEX CNIR_RATE ON CNIR (KOD_PVR, N_TABL, KOD_CNIR);
-CREATE INDEX MASH_RATE ON MASH (KOD_PVR, N_TABL, KOD_MASH);
 
 /* A work's composition and overhead norms, replaced by the update. */
 CREATE INDEX SOST_PVR_KOD_PVR ON SOST_PVR (KOD_PVR);

@@ -1,4 +1,4 @@
-#include "FbSession.h"
+#include "RawSession.h"
 
 #include <ibase.h>
 
@@ -28,14 +28,14 @@ auto Checked(IUtil* util, Call call)
     }
 }
 
-std::vector<unsigned char> TransactionParameters(FbSession::TransactionKind kind)
+std::vector<unsigned char> TransactionParameters(RawSession::TransactionKind kind)
 {
     switch (kind) {
-    case FbSession::TransactionKind::Snapshot:
+    case RawSession::TransactionKind::Snapshot:
         return {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
-    case FbSession::TransactionKind::ReadOnlyReadCommitted:
+    case RawSession::TransactionKind::ReadOnlyReadCommitted:
         return {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-    case FbSession::TransactionKind::ReadCommitted:
+    case RawSession::TransactionKind::ReadCommitted:
         break;
     }
     return {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
@@ -104,7 +104,7 @@ void Put(unsigned char* field, Value value)
 
 } // namespace
 
-FbSession::FbSession(const QString& database)
+RawSession::RawSession(const QString& database)
     : FMaster(fb_get_master_interface())
     , FUtil(FMaster->getUtilInterface())
     , FStatusHandle(FMaster->getStatus())
@@ -130,7 +130,7 @@ FbSession::FbSession(const QString& database)
     });
 }
 
-FbSession::~FbSession()
+RawSession::~RawSession()
 {
     ForgetPrepared();
     if (FAttachment) {
@@ -143,13 +143,13 @@ FbSession::~FbSession()
     FStatusHandle->dispose();
 }
 
-ITransaction* FbSession::Begin(TransactionKind kind)
+ITransaction* RawSession::Begin(TransactionKind kind)
 {
     const std::vector<unsigned char> tpb = TransactionParameters(kind);
     return Checked(FUtil, [&] { return FAttachment->startTransaction(FStatus.get(), unsigned(tpb.size()), tpb.data()); });
 }
 
-void FbSession::Commit(ITransaction*& transaction)
+void RawSession::Commit(ITransaction*& transaction)
 {
     Checked(FUtil, [&] {
         transaction->commit(FStatus.get());
@@ -158,7 +158,7 @@ void FbSession::Commit(ITransaction*& transaction)
     transaction = nullptr;
 }
 
-void FbSession::Rollback(ITransaction*& transaction)
+void RawSession::Rollback(ITransaction*& transaction)
 {
     if (!transaction)
         return;
@@ -170,7 +170,7 @@ void FbSession::Rollback(ITransaction*& transaction)
     transaction = nullptr;
 }
 
-FbSession::Statement& FbSession::Prepare(const QString& text, ITransaction* transaction)
+RawSession::Statement& RawSession::Prepare(const QString& text, ITransaction* transaction)
 {
     const QByteArray sql = text.toUtf8();
     const auto found = FStatements.find(sql.toStdString());
@@ -193,7 +193,7 @@ FbSession::Statement& FbSession::Prepare(const QString& text, ITransaction* tran
     return FStatements.emplace(sql.toStdString(), std::move(statement)).first->second;
 }
 
-void FbSession::Free(Statement& statement)
+void RawSession::Free(Statement& statement)
 {
     if (statement.Input)
         statement.Input->release();
@@ -209,14 +209,14 @@ void FbSession::Free(Statement& statement)
     statement = Statement();
 }
 
-void FbSession::ForgetPrepared()
+void RawSession::ForgetPrepared()
 {
     for (auto& [text, statement] : FStatements)
         Free(statement);
     FStatements.clear();
 }
 
-void FbSession::Bind(Statement& statement, const QList<QVariant>& values)
+void RawSession::Bind(Statement& statement, const QList<QVariant>& values)
 {
     IMessageMetadata* meta = statement.Input;
     ThrowStatusWrapper* status = FStatus.get();
@@ -279,7 +279,7 @@ void FbSession::Bind(Statement& statement, const QList<QVariant>& values)
     }
 }
 
-int FbSession::Run(Statement& statement, ITransaction* transaction, const QList<QVariant>& values)
+int RawSession::Run(Statement& statement, ITransaction* transaction, const QList<QVariant>& values)
 {
     Bind(statement, values);
     return Checked(FUtil, [&] {
@@ -303,7 +303,7 @@ int FbSession::Run(Statement& statement, ITransaction* transaction, const QList<
     });
 }
 
-int FbSession::Run(const QString& text, ITransaction* transaction, const QList<QVariant>& values)
+int RawSession::Run(const QString& text, ITransaction* transaction, const QList<QVariant>& values)
 {
     return Run(Prepare(text, transaction), transaction, values);
 }

@@ -19,15 +19,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class FbSession {
+class RawSession {
 public:
     enum class TransactionKind { ReadCommitted, Snapshot, ReadOnlyReadCommitted };
 
     // Attaches as SYSDBA speaking UTF-8: a file path opens the embedded engine.
-    explicit FbSession(const QString& database);
-    ~FbSession();
-    FbSession(const FbSession&) = delete;
-    FbSession& operator=(const FbSession&) = delete;
+    explicit RawSession(const QString& database);
+    ~RawSession();
+    RawSession(const RawSession&) = delete;
+    RawSession& operator=(const RawSession&) = delete;
 
     Firebird::ITransaction* Begin(TransactionKind kind);
     void Commit(Firebird::ITransaction*& transaction);
