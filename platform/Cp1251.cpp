@@ -1,6 +1,7 @@
 #include "Cp1251.h"
 
-#include <QHash>
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -24,16 +25,20 @@ const char16_t kHigh[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-const QHash<char16_t, char>& reverseTable()
+// The byte of every UTF-16 unit: one lookup a character, "?" where the code page has none.
+const std::array<char, 0x10000>& reverseTable()
 {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<char, 0x10000>>();
+        t->fill('?');
+        for (int i = 0; i < 0x80; ++i)
+            (*t)[size_t(i)] = char(i);
         for (int i = 0; i < 128; ++i)
             if (kHigh[i] != 0xFFFD)
-                t.insert(kHigh[i], char(0x80 + i));
+                (*t)[kHigh[i]] = char(0x80 + i);
         return t;
     }();
-    return table;
+    return *table;
 }
 
 } // namespace
@@ -41,15 +46,10 @@ const QHash<char16_t, char>& reverseTable()
 QByteArray ToCp1251(const QString& text)
 {
     const auto& reverse = reverseTable();
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            out.append(char(u));
-        else
-            out.append(reverse.value(u, '?'));
-    }
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* d = out.data();
+    for (QChar c : text)
+        *d++ = reverse[c.unicode()];
     return out;
 }
 

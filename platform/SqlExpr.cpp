@@ -230,8 +230,11 @@ void TSQLQuery::Open()
     QStringList names;
     FCursor = Connection().Session().Open(text, values, names);
     FFields.clear();
-    for (const QString& name : names)
+    FFieldIndex.clear();
+    for (const QString& name : names) {
+        FFieldIndex.emplace(name, FFields.size());
         FFields.push_back(std::make_unique<TField>(name, QVariant()));
+    }
     FActive = true;
     FRowsRead = 0;
     FEof = false;
@@ -250,6 +253,7 @@ void TSQLQuery::Close()
     FActive = false;
     FCursor.reset();
     FFields.clear();
+    FFieldIndex.clear();
     FRowsRead = 0;
     FEof = true;
 }
@@ -298,12 +302,18 @@ TField& TSQLQuery::Fields(int index)
     return *FFields[size_t(index)];
 }
 
+size_t TSQLQuery::TCaseInsensitiveHash::operator()(const QString& name) const
+{
+    size_t hash = 0;
+    for (const QChar c : name)
+        hash = hash * 31 + c.toCaseFolded().unicode();
+    return hash;
+}
+
 TField* TSQLQuery::FindField(const QString& name)
 {
-    for (auto& field : FFields)
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    return nullptr;
+    const auto found = FFieldIndex.find(name);
+    return found == FFieldIndex.end() ? nullptr : FFields[found->second].get();
 }
 
 TField& TSQLQuery::FieldByName(const QString& name)

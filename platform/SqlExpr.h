@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class FbSession;
@@ -198,6 +199,14 @@ private:
     std::unique_ptr<TParsedStatement> FParsed;
     std::vector<std::unique_ptr<TParam>> FParams;
     std::vector<std::unique_ptr<TField>> FFields;
+    // Field positions by name without regard to case; the first of equal names wins.
+    struct TCaseInsensitiveHash {
+        size_t operator()(const QString& name) const;
+    };
+    struct TCaseInsensitiveEqual {
+        bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    };
+    std::unordered_map<QString, size_t, TCaseInsensitiveHash, TCaseInsensitiveEqual> FFieldIndex;
     std::unique_ptr<FbCursor> FCursor;
     int FRowsRead = 0;
     bool FEof = true;
