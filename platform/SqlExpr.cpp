@@ -167,7 +167,7 @@ void TSQLQuery::SetSQL(const QString& text)
     FParsed.reset();
     if (!ParamCheck)
         return;
-    FParsed = std::make_unique<TParsedStatement>(ParseStatementParams(text));
+    FParsed = ParsedStatement(text);
     for (const QString& name : FParsed->Occurrences) {
         const bool known = std::any_of(FParams.begin(), FParams.end(), [&](const auto& p) {
             return p->Name().compare(name, Qt::CaseInsensitive) == 0;
@@ -186,6 +186,10 @@ TParam& TSQLQuery::Param(int index)
 
 TParam& TSQLQuery::ParamByName(const QString& name)
 {
+    // Callers mostly spell a name as the text does: try that first.
+    for (auto& param : FParams)
+        if (param->Name() == name)
+            return *param;
     for (auto& param : FParams)
         if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
             return *param;

@@ -196,7 +196,7 @@ private:
 
     TSQLConnection* FConnection;
     QString FSQL;
-    std::unique_ptr<TParsedStatement> FParsed;
+    std::shared_ptr<const TParsedStatement> FParsed;
     std::vector<std::unique_ptr<TParam>> FParams;
     std::vector<std::unique_ptr<TField>> FFields;
     // Field positions by name without regard to case; the first of equal names wins.

@@ -1,5 +1,7 @@
 #include "SqlParams.h"
 
+#include <QHash>
+
 namespace {
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -42,4 +44,17 @@ TParsedStatement ParseStatementParams(const QString& sql)
         }
     }
     return result;
+}
+
+std::shared_ptr<const TParsedStatement> ParsedStatement(const QString& sql)
+{
+    // Statement files bring many texts seen once; the cache starts over when full.
+    static QHash<QString, std::shared_ptr<const TParsedStatement>> parsed;
+    if (const auto known = parsed.constFind(sql); known != parsed.constEnd())
+        return *known;
+    if (parsed.size() >= 1024)
+        parsed.clear();
+    auto statement = std::make_shared<const TParsedStatement>(ParseStatementParams(sql));
+    parsed.insert(sql, statement);
+    return statement;
 }

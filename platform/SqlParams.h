@@ -3,6 +3,7 @@
 // quoted identifiers and comments.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct TParsedStatement {
     // The text to prepare: every parameter replaced by "?", comments dropped so
@@ -13,3 +14,7 @@ struct TParsedStatement {
 };
 
 TParsedStatement ParseStatementParams(const QString& sql);
+
+// The parse of a text, kept for the texts met before: a run sends a few
+// texts many times.
+std::shared_ptr<const TParsedStatement> ParsedStatement(const QString& sql);
