@@ -36,10 +36,10 @@ std::vector<unsigned char> SchemaChangeParameters()
     return tpb;
 }
 
-// The sessions of this copy of the layer. A prepared statement or an open
-// cursor keeps its tables in use, and a schema change by any attachment
-// waits for them: every session lets go of them before one changes the
-// schema, and each lets go of them once the event loop is idle again.
+// The sessions of this copy of the layer. A prepared statement, an open
+// cursor or the read-only transaction keeps its tables in use, and a schema
+// change by any attachment waits for them: every session lets go of them
+// before one changes the schema, and each once the event loop is idle again.
 std::vector<FbSession*>& Sessions()
 {
     static std::vector<FbSession*> sessions;
