@@ -22,10 +22,10 @@ const unsigned char kSchemaLockTimeoutSeconds = 30;
 
 std::vector<unsigned char> TransactionParameters(std::initializer_list<unsigned char> isolation, bool readOnly)
 {
-    std::vector<unsigned char> tpb{isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write};
+    std::vector<unsigned char> tpb{isc_tpb_version3, static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write)};
     tpb.insert(tpb.end(), isolation);
     // Readers never wait: a read-committed reader of record versions has nothing to wait for.
-    tpb.push_back(readOnly ? isc_tpb_nowait : isc_tpb_wait);
+    tpb.push_back(static_cast<unsigned char>(readOnly ? isc_tpb_nowait : isc_tpb_wait));
     return tpb;
 }
 
