@@ -260,12 +260,13 @@ IResultSet* FbStatement::OpenCursor(fb::Status& status, ITransaction* transactio
 
 int FbStatement::Execute(fb::Status& status, ITransaction* transaction, QList<QVariant>& row)
 {
-    std::vector<quint64> output = NewRowBuffer();
+    if (FOutBuffer.empty())
+        FOutBuffer = NewRowBuffer();
     status([&](auto* s) {
-        FStatement->execute(s, transaction, FBound ? FBound : FInput, FInBuffer.data(), FOutput, output.data());
+        FStatement->execute(s, transaction, FBound ? FBound : FInput, FInBuffer.data(), FOutput, FOutBuffer.data());
     });
     if (!FColumns.empty())
-        row = DecodeRow(output);
+        row = DecodeRow(FOutBuffer);
     if (FType != isc_info_sql_stmt_insert && FType != isc_info_sql_stmt_update && FType != isc_info_sql_stmt_delete)
         return 0;
     return int(status([&](auto* s) { return FStatement->getAffectedRecords(s); }));

@@ -64,4 +64,6 @@ private:
     std::vector<quint32> FBoundShape;
     std::vector<Column> FBoundColumns;
     std::vector<quint64> FInBuffer;
+    // The output of a statement run without a cursor.
+    std::vector<quint64> FOutBuffer;
 };

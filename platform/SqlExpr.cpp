@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -168,13 +167,8 @@ void TSQLQuery::SetSQL(const QString& text)
     if (!ParamCheck)
         return;
     FParsed = ParsedStatement(text);
-    for (const QString& name : FParsed->Occurrences) {
-        const bool known = std::any_of(FParams.begin(), FParams.end(), [&](const auto& p) {
-            return p->Name().compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (!known)
-            FParams.push_back(std::make_unique<TParam>(name));
-    }
+    for (const QString& name : FParsed->Names)
+        FParams.push_back(std::make_unique<TParam>(name));
 }
 
 TParam& TSQLQuery::Param(int index)

@@ -35,7 +35,10 @@ TParsedStatement ParseStatementParams(const QString& sql)
             qsizetype end = i + 1;
             while (end < n && isNameChar(sql.at(end)))
                 ++end;
-            result.Occurrences.append(sql.mid(i + 1, end - i - 1));
+            const QString name = sql.mid(i + 1, end - i - 1);
+            if (!result.Names.contains(name, Qt::CaseInsensitive))
+                result.Names.append(name);
+            result.Occurrences.append(name);
             result.Text += u'?';
             i = end;
         } else {

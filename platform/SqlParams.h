@@ -11,6 +11,8 @@ struct TParsedStatement {
     QString Text;
     // The parameter name of each "?", in order; a name may occur several times.
     QStringList Occurrences;
+    // Each name once, as first spelt, without regard to case.
+    QStringList Names;
 };
 
 TParsedStatement ParseStatementParams(const QString& sql);
