@@ -167,12 +167,22 @@ JobSummary MeasureJob(const QString& job, const QString& prepared, const QDir& w
     JobSummary summary{job};
     const QString trace = work.filePath(job + ".trace");
     const QString copy = work.filePath(job + "-run.fdb");
-    for (int run = 0; run < options.Runs; ++run) {
-        const Measured module = InChild([&] {
+    const auto moduleRun = [&](const QString& traceFile) {
+        return InChild([&] {
             CopyDatabase(prepared, copy);
-            const JobRun r = RunJob(job, copy, trace, work, options);
+            const JobRun r = RunJob(job, copy, traceFile, work, options);
             return Measured{r.Seconds, r.Statements, r.DistinctTexts, 0, r.Failure};
         });
+    };
+    // One run records the statements; the timed runs record nothing, so that
+    // the recording costs neither time nor memory of the module.
+    const Measured recorded = moduleRun(trace);
+    summary.Statements = recorded.Statements;
+    summary.Distinct = recorded.Distinct;
+    if (!recorded.Problem.isEmpty())
+        summary.Problems << recorded.Problem;
+    for (int run = 0; run < options.Runs; ++run) {
+        const Measured module = moduleRun(QString());
         const Measured raw = InChild([&] {
             CopyDatabase(prepared, copy);
             const ReplayResult r = ReplayTrace(LoadTrace(trace), copy);
@@ -187,8 +197,6 @@ JobSummary MeasureJob(const QString& job, const QString& prepared, const QDir& w
         summary.Raw.push_back(raw.Seconds);
         summary.ModulePeak.push_back(module.PeakKb / 1024.0);
         summary.RawPeak.push_back(raw.PeakKb / 1024.0);
-        summary.Statements = module.Statements;
-        summary.Distinct = module.Distinct;
         for (const QString& problem : {module.Problem, raw.Problem})
             if (!problem.isEmpty() && !summary.Problems.contains(problem))
                 summary.Problems << problem;

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+
+#include <optional>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 
@@ -113,19 +115,25 @@ std::unique_ptr<QApplication> EnsureApplication()
     return std::make_unique<QApplication>(argc, argv);
 }
 
+// Records the run's statements into the trace file, unless it is empty.
 template <class Click>
 JobRun Timed(TSQLConnection& connection, const QString& trace, Click click)
 {
-    TraceRecorder recorder(trace);
-    connection.SetStatementObserver(recorder.Observer());
+    std::optional<TraceRecorder> recorder;
+    if (!trace.isEmpty()) {
+        recorder.emplace(trace);
+        connection.SetStatementObserver(recorder->Observer());
+    }
     QElapsedTimer timer;
     timer.start();
     click();
     JobRun run;
     run.Seconds = double(timer.nsecsElapsed()) / 1e9;
-    connection.SetStatementObserver({});
-    run.Statements = recorder.Statements();
-    run.DistinctTexts = recorder.DistinctTexts();
+    if (recorder) {
+        connection.SetStatementObserver({});
+        run.Statements = recorder->Statements();
+        run.DistinctTexts = recorder->DistinctTexts();
+    }
     return run;
 }
 
