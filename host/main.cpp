@@ -15,15 +15,22 @@
 
 namespace {
 // The embedded database engine catches SIGINT and SIGTERM for itself and keeps
-// the process running. Both are blocked in every thread (the engine's threads
-// inherit the mask) and read here instead, to end the host through its event loop.
-void ExitOnSignals()
+// the process running. Both are blocked in every thread and read through a
+// descriptor instead, to end the host through its event loop. They are blocked
+// before the application object exists: the threads it starts (the display
+// connection's) inherit the mask, or a signal could reach one of them.
+sigset_t StopSignals()
 {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    return stopSignals;
+}
+
+void ExitOnSignals()
+{
+    const sigset_t stopSignals = StopSignals();
     const int fd = signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK);
     if (fd < 0) {
         qWarning("Stop signals cannot be watched: %s", strerror(errno));
@@ -46,6 +53,8 @@ void ExitOnSignals()
 
 int main(int argc, char** argv)
 {
+    const sigset_t stopSignals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvant"));
     ExitOnSignals();

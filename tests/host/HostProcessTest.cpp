@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -70,6 +72,57 @@ TEST_P(HostStop, StopSignalEndsTheHost)
     EXPECT_TRUE(ended);
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0);
+}
+
+// The stop signals reach the host only through its event loop when no thread
+// of it takes them: on a real display the application object starts threads of
+// its own, and a signal that reached one of them was swallowed by the database
+// engine's handler, leaving the host running.
+TEST(HostThreads, NoThreadTakesAStopSignalOnARealDisplay)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QProcess display;
+    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(display.waitForReadyRead(10000));
+    const QString number = QString::fromLatin1(display.readLine()).trimmed();
+
+    QTemporaryDir dir;
+    TestDatabase database;
+    {
+        QSettings ini(dir.filePath(QStringLiteral("quorvant.ini")), QSettings::IniFormat);
+        ini.setValue("Connection/Database", database.FileName());
+        ini.setValue("Host/ModulesFolder", dir.path());
+    }
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), u':' + number);
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(QUORVANT_PROGRAM), {QStringLiteral("--settings"), dir.filePath("quorvant.ini")});
+    ASSERT_TRUE(host.waitForStarted());
+    ASSERT_TRUE(WaitForLogLine(host, dir.filePath(QStringLiteral("quorvant.log")), QStringLiteral("Открыта база данных")));
+
+    // SigBlk of every thread: SIGINT is bit 1 and SIGTERM bit 14 of the mask.
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(host.processId());
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_GT(threads.size(), 1);
+    for (const QString& thread : threads) {
+        QFile status(tasks + u'/' + thread + QStringLiteral("/status"));
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(status.readAll());
+        const qsizetype at = text.indexOf(QLatin1String("SigBlk:"));
+        ASSERT_GE(at, 0);
+        const quint64 blocked = text.mid(at + 7, text.indexOf(u'\n', at) - at - 7).trimmed().toULongLong(nullptr, 16);
+        EXPECT_TRUE(blocked & (1ull << (SIGINT - 1))) << thread.toStdString();
+        EXPECT_TRUE(blocked & (1ull << (SIGTERM - 1))) << thread.toStdString();
+    }
+
+    ::kill(pid_t(host.processId()), SIGTERM);
+    EXPECT_TRUE(host.waitForFinished(30000));
+    display.terminate();
+    display.waitForFinished();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HostStop,
