@@ -3,7 +3,6 @@
 // items that a record owns.
 #include "Serialaze.h"
 #include "SqlExpr.h"
-#include "SysUtils.h"
 
 // NULL gives the empty text.
 inline QString ColumnText(TSQLQuery& query, const QString& column)

@@ -289,16 +289,16 @@ void FbSession::ReleaseWhenIdle()
     });
 }
 
-template <class Work>
-auto FbSession::InWriteTransaction(bool changesSchema, Work&& work)
+int FbSession::RunWithoutCursor(FbStatement& statement, QList<QVariant>& row)
 {
     if (FTransaction)
-        return work(FTransaction);
-    ITransaction* own = Begin(changesSchema ? SchemaChangeParameters() : TransactionParameters(kReadCommitted, false));
+        return statement.Execute(FStatus, FTransaction, row);
+    ITransaction* own =
+        Begin(statement.IsDdl() ? SchemaChangeParameters() : TransactionParameters(kReadCommitted, false));
     try {
-        auto result = work(own);
+        const int changed = statement.Execute(FStatus, own, row);
         End(own, true);
-        return result;
+        return changed;
     } catch (...) {
         if (own)
             Abandon(own);
@@ -316,14 +316,11 @@ std::unique_ptr<FbCursor> FbSession::Open(const QString& text, const QList<QVari
         IResultSet* resultSet = statement->OpenCursor(FStatus, transaction);
         return std::make_unique<FbCursor>(*this, std::move(statement), resultSet, transaction);
     }
+    QList<QVariant> row;
+    RunWithoutCursor(*statement, row);
     std::deque<QList<QVariant>> rows;
-    InWriteTransaction(statement->IsDdl(), [&](ITransaction* transaction) {
-        QList<QVariant> row;
-        statement->Execute(FStatus, transaction, row);
-        if (!row.isEmpty())
-            rows.push_back(std::move(row));
-        return 0;
-    });
+    if (!row.isEmpty())
+        rows.push_back(std::move(row));
     return std::make_unique<FbCursor>(std::move(rows));
 }
 
@@ -337,8 +334,6 @@ int FbSession::Execute(const QString& text, const QList<QVariant>& values)
         FbCursor cursor(*this, statement, statement->OpenCursor(FStatus, transaction), transaction);
         return 0;
     }
-    return InWriteTransaction(statement->IsDdl(), [&](ITransaction* transaction) {
-        QList<QVariant> row;
-        return statement->Execute(FStatus, transaction, row);
-    });
+    QList<QVariant> row;
+    return RunWithoutCursor(*statement, row);
 }

@@ -74,10 +74,9 @@ private:
     Firebird::ITransaction* Begin(const std::vector<unsigned char>& parameters);
     // The explicit transaction, or else the shared read-only one.
     Firebird::ITransaction* SelectTransaction();
-    // Runs work in the explicit transaction, or for a statement that writes
-    // in one of its own, committed when the work is done.
-    template <class Work>
-    auto InWriteTransaction(bool changesSchema, Work&& work);
+    // Runs a statement that is no select in the explicit transaction, or else
+    // in one of its own whose commit is checked; returns the rows it changed.
+    int RunWithoutCursor(FbStatement& statement, QList<QVariant>& row);
     // Reads the rest of open cursors, frees the prepared statements and ends
     // the read-only transaction, so that nothing of this attachment outside
     // its explicit transaction keeps a table in use.

@@ -13,7 +13,8 @@ namespace {
 const unsigned kUtf8 = 4;
 const unsigned kMaxText = 32765;
 
-enum ValueKind : quint32 { NullValue, TextValue, IntValue, BigIntValue, DoubleValue, BoolValue };
+// The values a parameter is given: texts, whole numbers, doubles, NULL.
+enum ValueKind : quint32 { NullValue, TextValue, IntValue, DoubleValue };
 
 bool HoldsText(unsigned type)
 {
@@ -26,16 +27,9 @@ ValueKind KindOf(const QVariant& value)
         return NullValue;
     switch (value.typeId()) {
     case QMetaType::Int:
-    case QMetaType::Short:
         return IntValue;
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return BigIntValue;
     case QMetaType::Double:
-    case QMetaType::Float:
         return DoubleValue;
-    case QMetaType::Bool:
-        return BoolValue;
     default:
         return TextValue;
     }
@@ -138,41 +132,25 @@ std::vector<FbStatement::Column> FbStatement::Describe(fb::Status& status, IMess
     return columns;
 }
 
-void FbStatement::Rebuild(fb::Status& status, const QList<QVariant>& values, const std::vector<quint32>& shape)
+void FbStatement::Rebuild(fb::Status& status, const std::vector<quint32>& shape)
 {
     IMetadataBuilder* builder = status([&](auto* s) { return FInput->getBuilder(s); });
     try {
         status([&](auto* s) {
-            for (unsigned i = 0; i < unsigned(values.size()); ++i) {
-                switch (KindOf(values[i])) {
-                case NullValue:
-                    break;
-                case TextValue:
-                    builder->setType(s, i, SQL_VARYING);
+            for (unsigned i = 0; i < unsigned(shape.size()); ++i) {
+                const auto kind = ValueKind(shape[i] >> 16);
+                // A NULL keeps the parameter's own type.
+                if (kind == NullValue)
+                    continue;
+                const unsigned type = kind == TextValue ? SQL_VARYING : kind == IntValue ? SQL_LONG : SQL_DOUBLE;
+                const unsigned length = kind == TextValue ? shape[i] & 0xFFFF
+                                        : kind == IntValue ? unsigned(sizeof(ISC_LONG))
+                                                           : unsigned(sizeof(double));
+                builder->setType(s, i, type);
+                builder->setLength(s, i, length);
+                builder->setScale(s, i, 0);
+                if (kind == TextValue)
                     builder->setCharSet(s, i, kUtf8);
-                    builder->setLength(s, i, shape[i] & 0xFFFF);
-                    builder->setScale(s, i, 0);
-                    break;
-                case IntValue:
-                    builder->setType(s, i, SQL_LONG);
-                    builder->setLength(s, i, sizeof(ISC_LONG));
-                    builder->setScale(s, i, 0);
-                    break;
-                case BigIntValue:
-                    builder->setType(s, i, SQL_INT64);
-                    builder->setLength(s, i, sizeof(ISC_INT64));
-                    builder->setScale(s, i, 0);
-                    break;
-                case DoubleValue:
-                    builder->setType(s, i, SQL_DOUBLE);
-                    builder->setLength(s, i, sizeof(double));
-                    builder->setScale(s, i, 0);
-                    break;
-                case BoolValue:
-                    builder->setType(s, i, SQL_BOOLEAN);
-                    builder->setLength(s, i, sizeof(FB_BOOLEAN));
-                    break;
-                }
             }
             IMessageMetadata* bound = builder->getMetadata(s);
             if (FBound)
@@ -196,56 +174,46 @@ void FbStatement::Bind(fb::Status& status, const QList<QVariant>& values)
         throw EDatabaseError(
             QStringLiteral("The statement takes %1 parameters, %2 given").arg(FParameters.size()).arg(values.size()));
 
-    // An empty text is no number and no date: the class library stores it as NULL.
-    QList<QVariant> given = values;
-    for (qsizetype i = 0; i < given.size(); ++i)
-        if (KindOf(given[i]) == TextValue && !HoldsText(FParameters[size_t(i)].Type) && given[i].toString().isEmpty())
-            given[i] = QVariant();
-
-    std::vector<QByteArray> texts(size_t(values.size()));
+    // The kind and, for a text, the capacity of each value: the shape of the message.
     std::vector<quint32> shape(size_t(values.size()));
-    for (qsizetype i = 0; i < given.size(); ++i) {
-        const ValueKind kind = KindOf(given[i]);
-        shape[size_t(i)] = quint32(kind) << 16;
+    std::vector<QByteArray> texts(size_t(values.size()));
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const QVariant& value = values[qsizetype(i)];
+        ValueKind kind = KindOf(value);
+        // An empty text is no number and no date: the class library stores it as NULL.
+        if (kind == TextValue && !HoldsText(FParameters[i].Type) && value.toString().isEmpty())
+            kind = NullValue;
+        shape[i] = quint32(kind) << 16;
         if (kind == TextValue) {
-            texts[size_t(i)] = given[i].toString().toUtf8();
-            if (texts[size_t(i)].size() > kMaxText)
+            texts[i] = value.toString().toUtf8();
+            if (texts[i].size() > kMaxText)
                 throw EDatabaseError(QStringLiteral("A text of %1 bytes is longer than a parameter can hold (%2)")
-                                         .arg(texts[size_t(i)].size())
+                                         .arg(texts[i].size())
                                          .arg(kMaxText));
-            shape[size_t(i)] |= TextCapacity(texts[size_t(i)].size());
+            shape[i] |= TextCapacity(texts[i].size());
         }
     }
     if (!FBound || shape != FBoundShape)
-        Rebuild(status, given, shape);
+        Rebuild(status, shape);
 
     auto* buffer = reinterpret_cast<unsigned char*>(FInBuffer.data());
-    for (qsizetype i = 0; i < given.size(); ++i) {
-        const Column& column = FBoundColumns[size_t(i)];
-        const QVariant& value = given[i];
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const Column& column = FBoundColumns[i];
+        const auto kind = ValueKind(shape[i] >> 16);
         unsigned char* data = buffer + column.Offset;
-        const ValueKind kind = KindOf(value);
         Write<short>(buffer + column.NullOffset, kind == NullValue ? -1 : 0);
         switch (kind) {
         case NullValue:
             break;
-        case TextValue: {
-            const QByteArray& text = texts[size_t(i)];
-            Write<quint16>(data, quint16(text.size()));
-            std::memcpy(data + sizeof(quint16), text.constData(), size_t(text.size()));
+        case TextValue:
+            Write<quint16>(data, quint16(texts[i].size()));
+            std::memcpy(data + sizeof(quint16), texts[i].constData(), size_t(texts[i].size()));
             break;
-        }
         case IntValue:
-            Write<ISC_LONG>(data, value.toInt());
-            break;
-        case BigIntValue:
-            Write<ISC_INT64>(data, value.toLongLong());
+            Write<ISC_LONG>(data, values[qsizetype(i)].toInt());
             break;
         case DoubleValue:
-            Write<double>(data, value.toDouble());
-            break;
-        case BoolValue:
-            Write<FB_BOOLEAN>(data, value.toBool() ? FB_TRUE : FB_FALSE);
+            Write<double>(data, values[qsizetype(i)].toDouble());
             break;
         }
     }
@@ -254,7 +222,7 @@ void FbStatement::Bind(fb::Status& status, const QList<QVariant>& values)
 IResultSet* FbStatement::OpenCursor(fb::Status& status, ITransaction* transaction)
 {
     return status([&](auto* s) {
-        return FStatement->openCursor(s, transaction, FBound ? FBound : FInput, FInBuffer.data(), FOutput, 0);
+        return FStatement->openCursor(s, transaction, FBound, FInBuffer.data(), FOutput, 0);
     });
 }
 
@@ -263,7 +231,7 @@ int FbStatement::Execute(fb::Status& status, ITransaction* transaction, QList<QV
     if (FOutBuffer.empty())
         FOutBuffer = NewRowBuffer();
     status([&](auto* s) {
-        FStatement->execute(s, transaction, FBound ? FBound : FInput, FInBuffer.data(), FOutput, FOutBuffer.data());
+        FStatement->execute(s, transaction, FBound, FInBuffer.data(), FOutput, FOutBuffer.data());
     });
     if (!FColumns.empty())
         row = DecodeRow(FOutBuffer);

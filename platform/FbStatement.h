@@ -48,7 +48,7 @@ private:
     static std::vector<Column> Describe(fb::Status& status, Firebird::IMessageMetadata* metadata);
     QVariant Decode(const Column& column, const unsigned char* buffer) const;
     void Release();
-    void Rebuild(fb::Status& status, const QList<QVariant>& values, const std::vector<quint32>& shape);
+    void Rebuild(fb::Status& status, const std::vector<quint32>& shape);
 
     Firebird::IStatement* FStatement = nullptr;
     unsigned FType = 0;
