@@ -25,9 +25,16 @@ void TStrings::AddStrings(const TStrings& other)
 
 QString TStrings::Text() const
 {
-    QString text;
+    // Sized first: a list may hold a whole document in one line.
+    qsizetype size = 0;
     for (int i = 0; i < Count(); ++i)
-        text += Get(i) + QStringLiteral("\r\n");
+        size += Get(i).size() + 2;
+    QString text;
+    text.reserve(size);
+    for (int i = 0; i < Count(); ++i) {
+        text += Get(i);
+        text += QLatin1String("\r\n");
+    }
     return text;
 }
 

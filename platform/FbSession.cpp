@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <span>
 
 using namespace Firebird;
 
@@ -13,17 +14,21 @@ namespace {
 // which only statement files with thousands of distinct texts reach.
 const qsizetype kCachedStatements = 256;
 
-const std::initializer_list<unsigned char> kReadCommitted{isc_tpb_read_committed, isc_tpb_rec_version};
-const std::initializer_list<unsigned char> kSnapshot{isc_tpb_concurrency};
+using Isolation = std::span<const unsigned char>;
+constexpr unsigned char kReadCommitted[]{isc_tpb_read_committed, isc_tpb_rec_version};
+constexpr unsigned char kSnapshot[]{isc_tpb_concurrency};
 
 // A schema change waits this long for other attachments' statements on its
 // objects, then fails rather than freeze the window that asked for it.
 const unsigned char kSchemaLockTimeoutSeconds = 30;
 
-std::vector<unsigned char> TransactionParameters(std::initializer_list<unsigned char> isolation, bool readOnly)
+std::vector<unsigned char> TransactionParameters(Isolation isolation, bool readOnly)
 {
-    std::vector<unsigned char> tpb{isc_tpb_version3, static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write)};
-    tpb.insert(tpb.end(), isolation);
+    std::vector<unsigned char> tpb;
+    tpb.reserve(isolation.size() + 3);
+    tpb.push_back(isc_tpb_version3);
+    tpb.push_back(static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write));
+    tpb.insert(tpb.end(), isolation.begin(), isolation.end());
     // Readers never wait: a read-committed reader of record versions has nothing to wait for.
     tpb.push_back(static_cast<unsigned char>(readOnly ? isc_tpb_nowait : isc_tpb_wait));
     return tpb;
@@ -58,7 +63,6 @@ FbCursor::FbCursor(FbSession& session, std::shared_ptr<FbStatement> statement, I
     , FStatement(std::move(statement))
     , FResultSet(resultSet)
     , FTransaction(transaction)
-    , FBuffer(FStatement->NewRowBuffer())
 {
     FStatement->CursorOpen = true;
     FSession->FCursors.push_back(this);
@@ -100,9 +104,9 @@ bool FbCursor::Fetch(QList<QVariant>& row)
 bool FbCursor::FetchFromEngine(QList<QVariant>& row)
 {
     try {
-        const int result = FSession->Status()([&](auto* s) { return FResultSet->fetchNext(s, FBuffer.data()); });
+        const int result = FSession->Status()([&](auto* s) { return FResultSet->fetchNext(s, FStatement->RowBuffer()); });
         if (result == IStatus::RESULT_OK) {
-            row = FStatement->DecodeRow(FBuffer);
+            row = FStatement->DecodeRow();
             return true;
         }
     } catch (...) {
@@ -215,7 +219,7 @@ void FbSession::StartTransaction(TTransIsolationLevel isolation)
     if (FTransaction)
         throw EDatabaseError(QStringLiteral("A transaction is already active"));
     // The engine has no dirty read: the nearest is read committed.
-    FTransaction = Begin(TransactionParameters(isolation == xilREPEATABLEREAD ? kSnapshot : kReadCommitted, false));
+    FTransaction = Begin(TransactionParameters(isolation == xilREPEATABLEREAD ? Isolation(kSnapshot) : Isolation(kReadCommitted), false));
 }
 
 void FbSession::Commit()
@@ -306,7 +310,8 @@ int FbSession::RunWithoutCursor(FbStatement& statement, QList<QVariant>& row)
     }
 }
 
-std::unique_ptr<FbCursor> FbSession::Open(const QString& text, const QList<QVariant>& values, QStringList& fieldNames)
+std::unique_ptr<FbCursor> FbSession::Open(const QString& text, const QList<QVariant>& values,
+                                          std::shared_ptr<const FbFieldNames>& fieldNames)
 {
     std::shared_ptr<FbStatement> statement = Prepare(text);
     statement->Bind(FStatus, values);

@@ -39,7 +39,6 @@ private:
     std::shared_ptr<FbStatement> FStatement;
     Firebird::IResultSet* FResultSet = nullptr;
     Firebird::ITransaction* FTransaction = nullptr;
-    std::vector<quint64> FBuffer;
     std::deque<QList<QVariant>> FRows;
     QString FError;
 };
@@ -60,7 +59,8 @@ public:
 
     // A select reads in the explicit transaction or else in the shared
     // read-only one; any other statement gives its one row of output, if any.
-    std::unique_ptr<FbCursor> Open(const QString& text, const QList<QVariant>& values, QStringList& fieldNames);
+    std::unique_ptr<FbCursor> Open(const QString& text, const QList<QVariant>& values,
+                                   std::shared_ptr<const FbFieldNames>& fieldNames);
     // Runs a statement whose rows are not read; returns the rows it changed.
     // Outside the explicit transaction a statement that writes runs in a
     // transaction of its own whose commit is checked.

@@ -98,8 +98,10 @@ FbStatement::FbStatement(fb::Status& status, IAttachment* attachment, ITransacti
         FParameters = Describe(status, FInput);
         FColumns = Describe(status, FOutput);
         FOutLength = status([&](auto* s) { return FOutput->getMessageLength(s); });
+        QStringList names;
         for (unsigned i = 0; i < FColumns.size(); ++i)
-            FFieldNames << QString::fromUtf8(status([&](auto* s) { return FOutput->getAlias(s, i); }));
+            names << QString::fromUtf8(status([&](auto* s) { return FOutput->getAlias(s, i); }));
+        FFieldNames = std::make_shared<const FbFieldNames>(std::move(names));
     } catch (...) {
         Release();
         throw;
@@ -228,26 +230,27 @@ IResultSet* FbStatement::OpenCursor(fb::Status& status, ITransaction* transactio
 
 int FbStatement::Execute(fb::Status& status, ITransaction* transaction, QList<QVariant>& row)
 {
-    if (FOutBuffer.empty())
-        FOutBuffer = NewRowBuffer();
     status([&](auto* s) {
-        FStatement->execute(s, transaction, FBound, FInBuffer.data(), FOutput, FOutBuffer.data());
+        FStatement->execute(s, transaction, FBound, FInBuffer.data(), FOutput, RowBuffer());
     });
     if (!FColumns.empty())
-        row = DecodeRow(FOutBuffer);
+        row = DecodeRow();
     if (FType != isc_info_sql_stmt_insert && FType != isc_info_sql_stmt_update && FType != isc_info_sql_stmt_delete)
         return 0;
     return int(status([&](auto* s) { return FStatement->getAffectedRecords(s); }));
 }
 
-std::vector<quint64> FbStatement::NewRowBuffer() const
+void* FbStatement::RowBuffer()
 {
-    return std::vector<quint64>(FOutLength / sizeof(quint64) + 1, 0);
+    // Kept with the statement: a wide row would cost a large allocation per run.
+    if (FRowBuffer.empty())
+        FRowBuffer.assign(FOutLength / sizeof(quint64) + 1, 0);
+    return FRowBuffer.data();
 }
 
-QList<QVariant> FbStatement::DecodeRow(const std::vector<quint64>& buffer) const
+QList<QVariant> FbStatement::DecodeRow() const
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(FRowBuffer.data());
     QList<QVariant> row;
     row.reserve(qsizetype(FColumns.size()));
     for (const Column& column : FColumns)

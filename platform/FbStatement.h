@@ -2,10 +2,11 @@
 // One prepared statement of an attachment: its kind, its field names and the
 // messages that carry its parameters in and its rows out.
 #include "FbClient.h"
+#include "FbFieldNames.h"
 
 #include <QList>
-#include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class FbStatement {
@@ -18,7 +19,7 @@ public:
 
     bool IsSelect() const { return FType == isc_info_sql_stmt_select; }
     bool IsDdl() const { return FType == isc_info_sql_stmt_ddl; }
-    const QStringList& FieldNames() const { return FFieldNames; }
+    const std::shared_ptr<const FbFieldNames>& FieldNames() const { return FFieldNames; }
     // A statement has one cursor at a time; a second reader prepares its own.
     bool CursorOpen = false;
 
@@ -32,9 +33,9 @@ public:
     // output fields fills `row`.
     int Execute(fb::Status& status, Firebird::ITransaction* transaction, QList<QVariant>& row);
 
-    // A buffer that holds one output row.
-    std::vector<quint64> NewRowBuffer() const;
-    QList<QVariant> DecodeRow(const std::vector<quint64>& buffer) const;
+    // The buffer of one output row, for the open cursor or for Execute.
+    void* RowBuffer();
+    QList<QVariant> DecodeRow() const;
 
 private:
     struct Column {
@@ -57,13 +58,12 @@ private:
     std::vector<Column> FParameters;
     std::vector<Column> FColumns;
     unsigned FOutLength = 0;
-    QStringList FFieldNames;
+    std::shared_ptr<const FbFieldNames> FFieldNames;
     // The input message as last built for the kinds and sizes of the values
     // bound; rebuilt only when they change.
     Firebird::IMessageMetadata* FBound = nullptr;
     std::vector<quint32> FBoundShape;
     std::vector<Column> FBoundColumns;
     std::vector<quint64> FInBuffer;
-    // The output of a statement run without a cursor.
-    std::vector<quint64> FOutBuffer;
+    std::vector<quint64> FRowBuffer;
 };

@@ -225,14 +225,11 @@ void TSQLQuery::Open()
         return;
     QList<QVariant> values;
     const QString text = Prepare(values);
-    QStringList names;
-    FCursor = Connection().Session().Open(text, values, names);
+    FCursor = Connection().Session().Open(text, values, FFieldNames);
     FFields.clear();
-    FFieldIndex.clear();
-    for (const QString& name : names) {
-        FFieldIndex.emplace(name, FFields.size());
-        FFields.push_back(std::make_unique<TField>(name, QVariant()));
-    }
+    FFields.reserve(size_t(FFieldNames->Names().size()));
+    for (const QString& name : FFieldNames->Names())
+        FFields.emplace_back(name, QVariant());
     FActive = true;
     FRowsRead = 0;
     FEof = false;
@@ -251,7 +248,7 @@ void TSQLQuery::Close()
     FActive = false;
     FCursor.reset();
     FFields.clear();
-    FFieldIndex.clear();
+    FFieldNames.reset();
     FRowsRead = 0;
     FEof = true;
 }
@@ -274,7 +271,7 @@ void TSQLQuery::ShowNextRow()
     }
     ++FRowsRead;
     for (size_t i = 0; i < FFields.size(); ++i)
-        FFields[i]->FValue = std::move(row[qsizetype(i)]);
+        FFields[i].FValue = std::move(row[qsizetype(i)]);
 }
 
 bool TSQLQuery::Eof() const
@@ -297,21 +294,13 @@ TField& TSQLQuery::Fields(int index)
 {
     if (index < 0 || index >= FieldCount())
         throw EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(index));
-    return *FFields[size_t(index)];
-}
-
-size_t TSQLQuery::TCaseInsensitiveHash::operator()(const QString& name) const
-{
-    size_t hash = 0;
-    for (const QChar c : name)
-        hash = hash * 31 + c.toCaseFolded().unicode();
-    return hash;
+    return FFields[size_t(index)];
 }
 
 TField* TSQLQuery::FindField(const QString& name)
 {
-    const auto found = FFieldIndex.find(name);
-    return found == FFieldIndex.end() ? nullptr : FFields[found->second].get();
+    const int index = FFieldNames ? FFieldNames->IndexOf(name) : -1;
+    return index < 0 ? nullptr : &FFields[size_t(index)];
 }
 
 TField& TSQLQuery::FieldByName(const QString& name)

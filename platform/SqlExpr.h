@@ -11,11 +11,11 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class FbSession;
 class FbCursor;
+class FbFieldNames;
 struct TParsedStatement;
 
 enum TTransIsolationLevel : int { xilDIRTYREAD, xilREADCOMMITTED, xilREPEATABLEREAD, xilCUSTOM };
@@ -198,15 +198,9 @@ private:
     QString FSQL;
     std::shared_ptr<const TParsedStatement> FParsed;
     std::vector<std::unique_ptr<TParam>> FParams;
-    std::vector<std::unique_ptr<TField>> FFields;
-    // Field positions by name without regard to case; the first of equal names wins.
-    struct TCaseInsensitiveHash {
-        size_t operator()(const QString& name) const;
-    };
-    struct TCaseInsensitiveEqual {
-        bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
-    };
-    std::unordered_map<QString, size_t, TCaseInsensitiveHash, TCaseInsensitiveEqual> FFieldIndex;
+    // Rebuilt by each Open; FindField's pointers hold until the next Open or Close.
+    std::vector<TField> FFields;
+    std::shared_ptr<const FbFieldNames> FFieldNames;
     std::unique_ptr<FbCursor> FCursor;
     int FRowsRead = 0;
     bool FEof = true;

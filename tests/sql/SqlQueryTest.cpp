@@ -78,6 +78,25 @@ TEST_F(SqlQueryTest, NullBindsNull)
               QList<QStringList>{{QStringLiteral("1")}});
 }
 
+TEST_F(SqlQueryTest, FieldsAreFoundByNameWithoutRegardToCase)
+{
+    const QString text = QStringLiteral("select 1 as \"Цена\", 2 as \"ЦЕНА\", 3 as a, cast(:v as integer) as b from rdb$database");
+    TSQLQuery first(conn.get());
+    TSQLQuery second(conn.get());
+    for (TSQLQuery* query : {&first, &second}) {
+        query->SetSQL(text);
+        query->ParamByName(QStringLiteral("v")).SetAsInteger(query == &first ? 10 : 20);
+        query->Open();
+    }
+    // The first of names equal without regard to case wins, Cyrillic as Latin.
+    EXPECT_EQ(first.FieldByName(QStringLiteral("цЕНа")).AsString(), QStringLiteral("1"));
+    EXPECT_EQ(first.FieldByName(QStringLiteral("A")).AsString(), QStringLiteral("3"));
+    EXPECT_EQ(first.FindField(QStringLiteral("ab")), nullptr);
+    // Two open queries of one text keep their own values.
+    EXPECT_EQ(first.FieldByName(QStringLiteral("b")).AsString(), QStringLiteral("10"));
+    EXPECT_EQ(second.FieldByName(QStringLiteral("B")).AsString(), QStringLiteral("20"));
+}
+
 TEST_F(SqlQueryTest, RowsAndFields)
 {
     conn->ExecuteDirect(QStringLiteral("insert into all_pok (pokazatel, real_val) values ('a', '1')"));
