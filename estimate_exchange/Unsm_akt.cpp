@@ -184,13 +184,16 @@ void sm_akt::LoadByNnn(TSQLConnection* connection, const QString& nnn)
     // Columns of newer databases: the first failure (a missing column, a NULL
     // var_rasch_mash) leaves the rest at their constructor values.
     try {
-        Ext3->var_rasch_mash = q.FieldByName(QStringLiteral("var_rasch_mash")).AsInteger();
-        if (TField& parent = q.FieldByName(QStringLiteral("parent_nnn")); !parent.AsString().isEmpty())
-            Ext3->parent_nnn = parent.AsInteger();
-        if (TField& prizObiem = q.FieldByName(QStringLiteral("priz_obiem")); !prizObiem.AsString().isEmpty())
-            Ext3->priz_obiem = prizObiem.AsInteger();
-        if (TField& obiemOut = q.FieldByName(QStringLiteral("obiem_out")); !obiemOut.IsNull())
-            Ext4->obiem_out = obiemOut.AsFloat();
+        // A NULL, common in older rows, stops here without raising on every line.
+        if (TField& varRasch = q.FieldByName(QStringLiteral("var_rasch_mash")); !varRasch.IsNull()) {
+            Ext3->var_rasch_mash = varRasch.AsInteger();
+            if (TField& parent = q.FieldByName(QStringLiteral("parent_nnn")); !parent.AsString().isEmpty())
+                Ext3->parent_nnn = parent.AsInteger();
+            if (TField& prizObiem = q.FieldByName(QStringLiteral("priz_obiem")); !prizObiem.AsString().isEmpty())
+                Ext3->priz_obiem = prizObiem.AsInteger();
+            if (TField& obiemOut = q.FieldByName(QStringLiteral("obiem_out")); !obiemOut.IsNull())
+                Ext4->obiem_out = obiemOut.AsFloat();
+        }
     } catch (const Exception&) {
     }
 
