@@ -17,15 +17,27 @@ QString Normalised(const QString& text)
     return IntToStr(StrToInt(text));
 }
 
+// More patterns than an interval of real tables and columns gives (every
+// table of a section with every column is about 110,000): a mistyped range end
+// would otherwise build patterns until memory runs out.
+constexpr qsizetype MaxIntervalPatterns = 200000;
+
+void CheckPatternCount(qint64 count)
+{
+    if (count > MaxIntervalPatterns)
+        throw Exception(QStringLiteral("Слишком широкий интервал: больше %1 шаблонов шифров расценок").arg(MaxIntervalPatterns));
+}
+
 // The numbers after int(from) up to int(to). The first end is converted
 // first, so that a range of two non-numbers is reported by its first end.
 QList<int> NumbersAfter(const QString& from, const QString& to)
 {
     const int first = StrToInt(from);
     const int last = StrToInt(to);
+    CheckPatternCount(qint64(last) - first);
     QList<int> numbers;
-    for (int n = first + 1; n <= last; ++n)
-        numbers << n;
+    for (qint64 n = qint64(first) + 1; n <= last; ++n)
+        numbers << int(n);
     return numbers;
 }
 
@@ -101,6 +113,7 @@ QStringList TPopravka::CreateZaprosForTables() const
     for (const QString& table : TableRange())
         patterns << (ColumnFrom.isEmpty() ? QStringList{Pattern(table, QStringLiteral("%"))}
                                           : OneColumnPatterns(table, ColumnFrom));
+    CheckPatternCount(patterns.size());
     return patterns;
 }
 
@@ -118,8 +131,10 @@ QStringList TPopravka::CreateZaprosForColumns(const QString& table) const
 QStringList TPopravka::CreateZaprosForTableColumns() const
 {
     QStringList patterns;
-    for (const QString& table : TableRange())
+    for (const QString& table : TableRange()) {
         patterns << OneColumnPatterns(table, ColumnFrom) << CreateZaprosForColumns(table);
+        CheckPatternCount(patterns.size());
+    }
     return patterns;
 }
 

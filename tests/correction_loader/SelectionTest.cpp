@@ -88,6 +88,29 @@ TEST(IntervalPatterns, RangeEndThatIsNoNumberFailsTheBuilding)
     }
 }
 
+TEST(IntervalPatterns, ARangeTooWideToSelectFailsTheBuildingInsteadOfExhaustingMemory)
+{
+    const QString tooWide = "Слишком широкий интервал: больше 200000 шаблонов шифров расценок (TPopravka::CreateZaprosForInterval)";
+    const TPopravka rows[] = {
+        Interval("01", "02", "003", "003", "1", "1111111111"),
+        Interval("01", "02", "001", "99999999", "", ""),
+        Interval("01", "02", "001", "2147483647", "", ""),
+        Interval("01", "02", "001", "003", "1", "2147483647"),
+        Interval("01", "02", "001", "9999", "1", "99"),
+        Interval("01", "02", "000001", "150000", "7", "7"),
+    };
+    for (const TPopravka& row : rows) {
+        try {
+            row.CreateZaprosForInterval();
+            ADD_FAILURE() << row.TableTo.toStdString() << " " << row.ColumnTo.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), tooWide);
+        }
+    }
+    // Every table of a section with every column still selects.
+    EXPECT_EQ(Interval("01", "02", "001", "999", "1", "99").CreateZaprosForInterval().size(), 999 * (2 + 98 + 8));
+}
+
 TEST(IntervalPatterns, EachPatternIsBoundAsAParameterOfItsOwn)
 {
     EXPECT_EQ(TPopravka::IntervalStatement(2), "select id_gesn from kod_tabl where kod_tabl like :p0 or kod_tabl like :p1");
