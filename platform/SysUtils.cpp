@@ -1,8 +1,8 @@
 #include "SysUtils.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 QChar DecimalSeparator = QLatin1Char('.');
 
@@ -34,8 +34,11 @@ bool parseFloat(const QString& text, double& value)
             ascii.append(char(s[i++].unicode()));
         return i - start;
     };
+    // from_chars takes a minus sign only.
+    if (s[i] == QLatin1Char('-'))
+        ascii.append('-');
     if (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))
-        ascii.append(char(s[i++].unicode()));
+        ++i;
     int intDigits = digits();
     int fracDigits = 0;
     if (i < n && s[i] == DecimalSeparator) {
@@ -45,18 +48,29 @@ bool parseFloat(const QString& text, double& value)
     }
     if (intDigits + fracDigits == 0)
         return false;
+    bool negativeExponent = false;
     if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
         ascii.append('e');
         ++i;
-        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+            negativeExponent = s[i] == QLatin1Char('-');
             ascii.append(char(s[i++].unicode()));
+        }
         if (digits() == 0)
             return false;
     }
     if (i != n)
         return false;
-    value = std::strtod(ascii.constData(), nullptr);
-    return std::isfinite(value);
+    // Not strtod: it reads the decimal character of the C library's locale,
+    // which QApplication takes from the desktop.
+    const char* const last = ascii.constData() + ascii.size();
+    const auto [end, error] = std::from_chars(ascii.constData(), last, value);
+    if (error == std::errc::result_out_of_range && negativeExponent) {
+        // Too small for a double reads as zero.
+        value = ascii.startsWith('-') ? -0.0 : 0.0;
+        return true;
+    }
+    return error == std::errc() && end == last;
 }
 
 } // namespace
@@ -111,9 +125,10 @@ QString FloatToStr(double value)
     // Whole numbers of up to 15 digits print as they are: no formatting needed.
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return QString::number(qint64(value));
+    // Not snprintf: it writes the decimal character of the C library's locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
+    const char* const end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+    QString s = QString::fromLatin1(buf, end - buf);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     if (e >= 0) {
         QString mantissa = s.left(e);

@@ -4,6 +4,7 @@
 #include "ExportTestHost.h"
 #include "FileSizeLimit.h"
 #include "HostContract.h"
+#include "RussianNumericLocale.h"
 #include "Umainexport.h"
 #include "Unchecknewfields.h"
 #include "Unprogress.h"
@@ -360,6 +361,30 @@ TEST_F(ExportRunTest, ControlCharactersOfTheDatabaseBecomeQuestionMarks)
     EXPECT_NE(text.indexOf(" osn=\"a?b?c?d&#9;e\" "), -1);
     TXmlDocument document;
     EXPECT_TRUE(document.LoadXml(text.section("\r\n", 1))) << document.ParseError().Reason.toStdString();
+}
+
+// On a Russian desktop the C library writes and reads a decimal comma; the
+// file keeps its points, and a cost code with a fraction is still found.
+TEST_F(ExportRunTest, NumbersKeepTheirPointOnARussianDesktop)
+{
+    RussianNumericLocale russian;
+    if (!russian.Available())
+        GTEST_SKIP() << "no Russian locale on this machine";
+    ExecSQLText(*Connect(), "insert into SM_LIM (NSM, SM_DOP, KOD_ZATR, NAIM_ZATR, VARIANT, NNN, STROIT) "
+                            "values (4, 0, 1.5, 'Зимнее удорожание', 1, 1, 1234.56)");
+    TfrmExport& window = ShowAllEstimates();
+    window.ePath->setText(Target);
+    Check(window, {"20104"});
+
+    window.bbExport->click();
+
+    ASSERT_EQ(MessageBoxes().size(), 1);
+    EXPECT_EQ(MessageBoxes()[0].Text, "Экспорт смет/актов успешно завершен.") << Host->Log.value(0).Text.toStdString();
+    const QString text = ReadExchangeFile(Target);
+    EXPECT_NE(text.indexOf(" k_zp=\"1.15\" i_zp=\"8.12\" "), -1);
+    EXPECT_NE(text.indexOf("<sm_lim sm_dop=\"0\" kod_zatr=\"1.5\" "), -1);
+    EXPECT_NE(text.indexOf(" stroit=\"1234.56\" "), -1);
+    EXPECT_EQ(text.indexOf(QRegularExpression("=\"-?\\d+,\\d")), -1);
 }
 
 TEST_F(ExportRunTest, SecondExportReplacesTheFileWithoutAsking)

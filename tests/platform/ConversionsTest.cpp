@@ -1,3 +1,4 @@
+#include "RussianNumericLocale.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,8 @@ TEST(StrToFloat, AcceptsOnlyTheModuleSeparator)
     } cases[] = {
         {"0.5", true, 0.5}, {"1E-5", true, 0.00001}, {"-12.9", true, -12.9}, {" 3 ", true, 3},
         {"1e3", true, 1000}, {".5", true, 0.5}, {"0,5", false, 0}, {"", false, 0}, {"abc", false, 0},
-        {"1E", false, 0}, {"-", false, 0}, {"1.2.3", false, 0},
+        {"1E", false, 0}, {"-", false, 0}, {"1.2.3", false, 0}, {"+2.5", true, 2.5}, {"1e-400", true, 0},
+        {"1e400", false, 0},
     };
     for (const auto& c : cases) {
         double v = 0;
@@ -61,6 +63,21 @@ TEST(StrToFloat, AcceptsOnlyTheModuleSeparator)
     }
     DecimalSeparatorScope comma(QLatin1Char(','));
     EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("0,5")), 0.5);
+}
+
+// QApplication hands the desktop's number formats to the C library; the
+// class library's conversions keep their own.
+TEST(FloatConversions, IgnoreTheDesktopsDecimalComma)
+{
+    RussianNumericLocale russian;
+    if (!russian.Available())
+        GTEST_SKIP() << "no Russian locale on this machine";
+    EXPECT_EQ(FloatToStr(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(FloatToStr(-1.2e-5), QStringLiteral("-1.2E-5"));
+    EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("1.5")), 1.5);
+    EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("-2.5E3")), -2500);
+    double value = 0;
+    EXPECT_FALSE(TryStrToFloat(QStringLiteral("0,5"), value));
 }
 
 TEST(StrToInt, ParsesDecimalAndRejectsTheRest)
