@@ -7,6 +7,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextBlock>
 
 TFormUpdate* FormUpdate = nullptr;
 int PrevUpdateNumber = 0;
@@ -116,6 +117,14 @@ void TFormUpdate::Journal(QPlainTextEdit* memo, const QString& line, int hostLev
         FJournalBatch->Add(line);
     else
         memo->appendPlainText(line);
+}
+
+QStringList MemoLines(const QPlainTextEdit* memo)
+{
+    QStringList lines;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
 }
 
 void AppendUpdateJournal(const QString& line)

@@ -125,6 +125,10 @@ private:
 // Half-up rounding through the fixed-point text of the value.
 double RoundHalfUp(double value, int decimals);
 
+// The lines of a memo as it holds them; its plain text would turn no-break
+// spaces into blanks.
+QStringList MemoLines(const QPlainTextEdit* memo);
+
 // Appends a line to the rate journal of the open update window, if any.
 void AppendUpdateJournal(const QString& line);
 

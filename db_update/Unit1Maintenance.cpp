@@ -46,7 +46,7 @@ void TFormUpdate::BitBtn1Click()
 
 void TFormUpdate::BitBtn2Click()
 {
-    const QString text = Memo1->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
+    const QString text = MemoLines(Memo1).join(QStringLiteral("\r\n"));
     const QString phrase = QStringLiteral("where kod_pvr=");
     TJournalBatch batch(FJournalBatch, MemoDelete);
     qsizetype start = 0;
@@ -106,7 +106,7 @@ void TFormUpdate::N1Click()
     const QString report = QStringLiteral("Сохранили диагностику в файл ") + fileName;
     QStringList lines;
     if (!MemoLog->document()->isEmpty())
-        lines = MemoLog->toPlainText().split(QLatin1Char('\n'));
+        lines = MemoLines(MemoLog);
     lines << report;
     try {
         SaveFileReplacing(fileName, ToCp1251(lines.join(QStringLiteral("\r\n"))));

@@ -89,6 +89,28 @@ TEST_F(MaintenanceTest, StatementFileRunsEveryStatementEndedByACaret)
     EXPECT_TRUE(Lines(window.MemoLog).isEmpty());
 }
 
+TEST_F(MaintenanceTest, StatementsAndTheSavedJournalKeepNoBreakSpaces)
+{
+    // Code page 1251 holds the no-break space (0xA0); names of the base carry it between number and unit.
+    const QString unit = QStringLiteral("100\u00A0м2");
+    const QString path = WriteFile("update.sql", "update kod_pvr set naim_ed = '" + unit + "' where kod_pvr='75-01-001'^\r\n");
+    TFormUpdate& window = StartWindow();
+    Ui.AnswerFileDialog(path);
+    window.BitBtn1->click();
+
+    window.BitBtn2->click();
+
+    EXPECT_EQ(Rows("select naim_ed from kod_pvr where kod_pvr = '75-01-001'"), QList<QStringList>{{unit}});
+    EXPECT_EQ(Lines(window.MemoDelete).first(), "Удалили расценку '75-01-001'");
+
+    window.MemoLog->appendPlainText(" Добавили материал 101-0002 Олифа " + unit);
+    const QString journal = Files.filePath("journal");
+    Ui.AnswerFileDialog(journal);
+    window.N1->trigger();
+
+    EXPECT_TRUE(ReadBytes(journal + ".txt").startsWith(ToCp1251(" Добавили материал 101-0002 Олифа " + unit + "\r\n")));
+}
+
 TEST_F(MaintenanceTest, WithoutAChosenFileOnlyTheEndIsJournalled)
 {
     TFormUpdate& window = StartWindow();
