@@ -113,6 +113,30 @@ TEST_F(SaveTest, ResourcesKeepTheCatalogueAndTheirNorms)
     EXPECT_EQ(rate->GetItem(6)->matokp_mashpred, "888888");
 }
 
+TEST_F(SaveTest, AValueBeyondTheFixedPointRangeEndsTheSavingInsteadOfWritingAnotherNumber)
+{
+    StartWindow();
+    const QString work = R"(<kod_pvr base_typecode="2"><sbornik_pvr naim="" kod="8" vid_rab="С">
+<pvr kod_razd="1" kod="08-01-001" naim="" naim_ed="" nom_baz="1" sostav_pvr="" priz_stm="">%1</pvr></sbornik_pvr></kod_pvr>)";
+    const QString rate = R"(<pvr_popr number="1" kod="08-01-001-01" naim="" kod_er="" trud_rab="%1" trud_mash="0" zarplata="%2" razrad="0">
+<tr r1="%3" r2="0" r3="0" r4="0" r5="0" r5s="0" r6="0" r6s="0" r7s="0" r8s="0" r9s="0" r10s="0" r11s="0"/></pvr_popr>)";
+    const struct {
+        const char* Name;
+        QString Xml;
+        const char* Table;
+    } cases[] = {
+        {"labour", work.arg(rate.arg("1e15", "0", "0")), "trudoz"},
+        {"labour by grade", work.arg(rate.arg("1", "0", "-1e15")), "trudoz"},
+        {"wage", work.arg(rate.arg("0", "1E+16", "0")), "zarp"},
+        {"overhead norm", work.arg(R"(<n_procs><n_proc kod_mest="1" n_p="1e300" n_z="0" p_p="0" p_z="0" holost="0" nagr="0"/></n_procs>)"), "n_proc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_THROW(Save(c.Xml), Exception);
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1 where kod_pvr = '08-01-001'").arg(c.Table)), QList<QStringList>{{"0"}});
+    }
+}
+
 TEST_F(SaveTest, ATypeWithBlanksHasNoStatementAndEndsTheSaving)
 {
     StartWindow();
