@@ -240,6 +240,9 @@ void popr_res::SetRashod(double value)
 {
     const double thousandths = value * 1000;
     const double rounded = std::floor((thousandths + 0.005) * 100) * 0.01;
+    // A consumption whose rounding leaves the double range would be stored as infinity.
+    if (!std::isfinite(rounded))
+        throw Exception(QStringLiteral("Floating point overflow"));
     FRashod = rounded * 0.001;
 }
 

@@ -137,6 +137,10 @@ TEST_F(UpdateFileTest, BrokenFilesFailTheReading)
         {"tr without r11s",
          R"(<kod_pvr base_typecode="1"><sbornik_pvr kod="1"><pvr kod_razd="1" nom_baz="1"><pvr_popr number="1" trud_rab="0" trud_mash="0" zarplata="0" razrad="0"><tr r1="0" r2="0" r3="0" r4="0" r5="0" r5s="0" r6="0" r6s="0" r7s="0" r8s="0" r9s="0" r10s="0"/></pvr_popr></pvr></sbornik_pvr></kod_pvr>)",
          "Could not convert variant"},
+        {"consumption whose rounding overflows",
+         R"(<kod_pvr base_typecode="1"><sbornik_pvr kod="1"><pvr kod_razd="1" nom_baz="1"><pvr_popr number="1" trud_rab="0" trud_mash="0" zarplata="0" razrad="0">)"
+             + Resource.arg("Материал", "1e304") + "</pvr_popr></pvr></sbornik_pvr></kod_pvr>",
+         "Floating point overflow"},
         {"element inside a section", R"(<kod_pvr base_typecode="1"><razdels><razdel kod="1" k_nakl="0"><x/></razdel></razdels></kod_pvr>)",
          "Метод TSerializeList::AddNewElement не должен использоваться."},
         {"wrong root", R"(<sm_all base_typecode="1"/>)", "Тип документа не соответствует загружаемому объекту"},
