@@ -38,9 +38,10 @@ void TFormUpdate::BitBtn1Click()
     od.Filter = QStringLiteral("(*.sql)|*.sql");
     if (!od.Execute())
         return;
-    Edit1->setText(od.FileName);
+    // Read first: a file that cannot be read must not be shown as the one whose statements run.
     TStringList lines;
     lines.LoadFromFile(od.FileName);
+    Edit1->setText(od.FileName);
     Memo1->setPlainText(lines.ToStringList().join(QLatin1Char('\n')));
 }
 

@@ -111,6 +111,22 @@ TEST_F(MaintenanceTest, StatementsAndTheSavedJournalKeepNoBreakSpaces)
     EXPECT_TRUE(ReadBytes(journal + ".txt").startsWith(ToCp1251(" Добавили материал 101-0002 Олифа " + unit + "\r\n")));
 }
 
+TEST_F(MaintenanceTest, AStatementFileThatCannotBeReadLeavesTheNamedFileTheOneThatRuns)
+{
+    const QString earlier = WriteFile("earlier.sql", "delete from cnir where kod_pvr='75-01-001'^");
+    TFormUpdate& window = StartWindow();
+    Ui.AnswerFileDialog(earlier);
+    window.BitBtn1->click();
+    Ui.AnswerFileDialog(Files.filePath("gone.sql"));
+
+    window.BitBtn1->click();
+
+    ASSERT_EQ(MessageBoxes().size(), 1);
+    EXPECT_TRUE(MessageBoxes().first().Text.startsWith("Cannot open file")) << MessageBoxes().first().Text.toStdString();
+    EXPECT_EQ(window.Edit1->text(), earlier);
+    EXPECT_EQ(window.Memo1->toPlainText(), "delete from cnir where kod_pvr='75-01-001'^");
+}
+
 TEST_F(MaintenanceTest, WithoutAChosenFileOnlyTheEndIsJournalled)
 {
     TFormUpdate& window = StartWindow();
