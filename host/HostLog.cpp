@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QTextStream>
 
 namespace {
 QString LevelName(qint8 level)
@@ -22,14 +21,35 @@ QString LevelName(qint8 level)
 }
 }
 
+void THostLog::SetFileName(const QString& fileName)
+{
+    FFileName = fileName;
+    FFailureReported = false;
+}
+
 void THostLog::Write(qint8 level, const QString& text)
 {
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
-                         + QLatin1Char(' ') + LevelName(level) + QLatin1Char(' ') + text;
+                         + QLatin1Char(' ') + LevelName(level) + QLatin1Char(' ') + text + QLatin1Char('\n');
+    const QByteArray bytes = line.toUtf8();
     QFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        qWarning("Cannot write the log %s: %s", qUtf8Printable(FFileName), qUtf8Printable(file.errorString()));
+    // A full disk shows only when the buffer is flushed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush()) {
+        Fail(file.errorString());
         return;
     }
-    QTextStream(&file) << line << '\n';
+    FFailureReported = false;
+}
+
+void THostLog::Fail(const QString& reason)
+{
+    if (FFailureReported)
+        return;
+    // Set first: the handler may show a box whose loop lets more lines arrive.
+    FFailureReported = true;
+    const QString message = QStringLiteral("Не удалось записать журнал %1:\n%2").arg(FFileName, reason);
+    if (FOnFailure)
+        FOnFailure(message);
+    else
+        qWarning("%s", qUtf8Printable(message));
 }

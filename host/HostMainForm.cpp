@@ -20,7 +20,8 @@ const QString HostCaption = QStringLiteral("Кворвант");
 THostMainForm::THostMainForm(const QString& settingsFile)
     : TForm(nullptr)
     , FSettings(settingsFile)
-    , FLog(FSettings.LogFilePath())
+    , FLog(FSettings.LogFilePath(),
+           [](const QString& message) { Application->MessageBox(message, HostCaption, MB_OK | MB_ICONERROR); })
     , FLoader(FLog)
 {
     setObjectName(QStringLiteral("HostMainForm"));
