@@ -143,7 +143,8 @@ void THostMainForm::EditSettings()
     TSettingsForm form(nullptr, FSettings);
     if (form.ShowModal() != mrOk)
         return;
-    FSettings.Save();
+    // Settings that cannot be kept are still the ones the user chose for this session.
+    RunHandler([this] { FSettings.Save(); });
     FLog.SetFileName(FSettings.LogFilePath());
     if (FSettings.ModulesFolderPath() != modulesFolder)
         LoadModules();

@@ -1,6 +1,7 @@
 #include "HostSettings.h"
 
 #include "SqlExpr.h"
+#include "SysUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,9 @@ void THostSettings::Save() const
         ini.setValue("User/PMK", UserPMK);
         ini.setValue("Host/LogFile", LogFile);
         ini.setValue("Host/ModulesFolder", ModulesFolder);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw Exception(QStringLiteral("Не удалось сохранить настройки в файл %1").arg(FFileName));
     }
     QFile::setPermissions(FFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

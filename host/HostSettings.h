@@ -13,6 +13,7 @@ public:
 
     QString FileName() const { return FFileName; }
     // Writes every value back; the file is readable by its owner only, as it may hold the password.
+    // Raises Exception when the file does not take them.
     void Save() const;
 
     QString ConnectionName;

@@ -70,15 +70,15 @@ int main(int argc, char** argv)
 
     const QString settingsFile = parser.value(settingsOption);
     auto* mainForm = new THostMainForm(settingsFile);
-    // A first start leaves a settings file with the defaults for the user to edit.
-    if (!QFileInfo::exists(settingsFile))
-        mainForm->Settings().Save();
     Application->SetMainForm(mainForm);
     mainForm->Show();
     // Start-up runs inside the main loop, so that a message box it shows is a
     // loop nested in the main one, which a stop signal ends as well: outside
     // the main loop QCoreApplication::exit does nothing.
-    QTimer::singleShot(0, mainForm, [mainForm] {
+    QTimer::singleShot(0, mainForm, [mainForm, settingsFile] {
+        // A first start leaves a settings file with the defaults for the user to edit.
+        if (!QFileInfo::exists(settingsFile))
+            RunHandler([mainForm] { mainForm->Settings().Save(); });
         RunHandler([mainForm] {
             mainForm->LoadModules();
             mainForm->ConnectDatabase();

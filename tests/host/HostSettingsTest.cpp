@@ -4,6 +4,7 @@
 #include "SettingsForm.h"
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -63,6 +64,17 @@ TEST(HostSettings, RightsTextToleratesBlanksAndDropsWhatIsNoNumber)
     EXPECT_EQ(THostSettings::RightsText({7, 12}), QStringLiteral("7, 12"));
 }
 
+// Settings the user changed must not be taken for kept when the file did not take them.
+TEST(HostSettings, SaveIntoAFileThatCannotBeWrittenFails)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("plain_file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const THostSettings settings(dir.filePath(QStringLiteral("plain_file/quorvant.ini")));
+    EXPECT_THROW(settings.Save(), Exception);
+}
+
 class HostDatabase : public ::testing::Test {
 protected:
     ScriptedUi FUi;
@@ -104,6 +116,28 @@ TEST_F(HostDatabase, SettingsFormChangesTheDatabaseAndTheHostConnects)
     const THostSettings saved(bed.Path(QStringLiteral("quorvant.ini")));
     EXPECT_EQ(saved.Database, database.FileName());
     EXPECT_EQ(saved.Rights, (QList<qint32>{3, 7}));
+}
+
+TEST_F(HostDatabase, SettingsThatCannotBeSavedAreReportedAndStillUsed)
+{
+    TestDatabase database;
+    HostTestBed bed({{QStringLiteral("Connection/Database"), QStringLiteral("/no/such/folder/q.fdb")}});
+    // A folder in the file's place takes no new settings file.
+    const QString file = bed.Path(QStringLiteral("quorvant.ini"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+
+    FUi.AnswerModal([&database](TForm& form) {
+        auto& settingsForm = static_cast<TSettingsForm&>(form);
+        settingsForm.edDatabase->setText(database.FileName());
+        settingsForm.bbOkClick();
+    });
+    bed.Host().EditSettings();
+
+    const QList<UiCall> boxes = FUi.CallsOf(UiCallKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].Text.contains(file)) << boxes[0].Text.toStdString();
+    EXPECT_TRUE(bed.Host().Connection().Connected());
 }
 
 TEST_F(HostDatabase, CancelledSettingsFormChangesNothing)
