@@ -7,9 +7,42 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTextStream>
 
 namespace {
 const QString DefaultDatabase = QStringLiteral("quorvant.fdb");
+
+// The text after "key=" in [section] of an INI file, as it stands there.
+QString RawIniValue(const QString& fileName, const QString& section, const QString& key)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    // The stream passes over a byte order mark that an editor may have put first.
+    QTextStream stream(&file);
+    QString current;
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (current == section && equals > 0 && line.left(equals).trimmed() == key)
+            return line.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
+// A text written by hand with a comma and no quotes reads back as a list, whose
+// parts have lost the blanks around the commas: such a text is taken as it stands.
+QString TextValue(const QSettings& ini, const QString& section, const QString& key, const QString& defaultValue = {})
+{
+    const QVariant value = ini.value(section + QLatin1Char('/') + key, defaultValue);
+    if (value.metaType().id() == QMetaType::QStringList)
+        return RawIniValue(ini.fileName(), section, key);
+    return value.toString();
+}
 }
 
 QString THostSettings::RightsText(const QList<qint32>& rights)
@@ -36,16 +69,16 @@ THostSettings::THostSettings(QString fileName)
     : FFileName(std::move(fileName))
 {
     QSettings ini(FFileName, QSettings::IniFormat);
-    ConnectionName = ini.value("Connection/Name", "IBConnection").toString();
-    DriverName = ini.value("Connection/DriverName", "Interbase").toString();
-    Database = ini.value("Connection/Database", DefaultDatabase).toString();
-    UserName = ini.value("Connection/User_Name", "SYSDBA").toString();
-    Password = ini.value("Connection/Password").toString();
+    ConnectionName = TextValue(ini, "Connection", "Name", "IBConnection");
+    DriverName = TextValue(ini, "Connection", "DriverName", "Interbase");
+    Database = TextValue(ini, "Connection", "Database", DefaultDatabase);
+    UserName = TextValue(ini, "Connection", "User_Name", "SYSDBA");
+    Password = TextValue(ini, "Connection", "Password");
     // A single right reads back as a plain value, several as a list.
     Rights = ParseRights(ini.value("User/Rights", "7").toStringList().join(QLatin1Char(',')));
-    UserPMK = ini.value("User/PMK").toString();
-    LogFile = ini.value("Host/LogFile", "quorvant.log").toString();
-    ModulesFolder = ini.value("Host/ModulesFolder", "../modules").toString();
+    UserPMK = TextValue(ini, "User", "PMK");
+    LogFile = TextValue(ini, "Host", "LogFile", "quorvant.log");
+    ModulesFolder = TextValue(ini, "Host", "ModulesFolder", "../modules");
 }
 
 void THostSettings::Save() const

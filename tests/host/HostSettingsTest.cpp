@@ -64,6 +64,26 @@ TEST(HostSettings, RightsTextToleratesBlanksAndDropsWhatIsNoNumber)
     EXPECT_EQ(THostSettings::RightsText({7, 12}), QStringLiteral("7, 12"));
 }
 
+// A text written by hand with a comma and no quotes is read as the user wrote it.
+TEST(HostSettings, HandWrittenTextsWithCommasReadAsWritten)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("quorvant.ini"));
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("\xEF\xBB\xBF[Connection]\nDatabase=/data/2024,2025/q.fdb\nPassword=pa,ss\n"
+                  "[User]\nRights=7,12\nPMK=Иванов, отдел 2,участок\n"
+                  "[Host]\nLogFile=logs, old/q.log\n");
+    }
+    const THostSettings settings(file);
+    EXPECT_EQ(settings.Database, QStringLiteral("/data/2024,2025/q.fdb"));
+    EXPECT_EQ(settings.Password, QStringLiteral("pa,ss"));
+    EXPECT_EQ(settings.Rights, (QList<qint32>{7, 12}));
+    EXPECT_EQ(settings.UserPMK, QStringLiteral("Иванов, отдел 2,участок"));
+    EXPECT_EQ(settings.LogFile, QStringLiteral("logs, old/q.log"));
+}
+
 // Settings the user changed must not be taken for kept when the file did not take them.
 TEST(HostSettings, SaveIntoAFileThatCannotBeWrittenFails)
 {
