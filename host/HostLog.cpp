@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 QString LevelName(qint8 level)
@@ -29,8 +30,12 @@ void THostLog::SetFileName(const QString& fileName)
 
 void THostLog::Write(qint8 level, const QString& text)
 {
+    // One entry, one line: a line break inside the text (a database message,
+    // a file name) becomes a blank, so no text passes for an entry of its own.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
-                         + QLatin1Char(' ') + LevelName(level) + QLatin1Char(' ') + text + QLatin1Char('\n');
+                         + QLatin1Char(' ') + LevelName(level) + QLatin1Char(' ')
+                         + QString(text).replace(lineBreaks, QStringLiteral(" ")) + QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     QFile file(FFileName);
     // A full disk shows only when the buffer is flushed.

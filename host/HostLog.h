@@ -14,7 +14,8 @@ public:
     QString FileName() const { return FFileName; }
     void SetFileName(const QString& fileName);
 
-    // Appends "dd.MM.yyyy hh:mm:ss LEVEL text"; a level outside the known three is written as its number.
+    // Appends "dd.MM.yyyy hh:mm:ss LEVEL text" with the text's line breaks as blanks; a level outside
+    // the known three is written as its number.
     // A failure goes to the failure handler once, until a line is written again or the file changes.
     void Write(qint8 level, const QString& text);
 

@@ -16,6 +16,20 @@ void SendLogLine(THostMainForm& host, const QString& text)
     SendMessage(host.Handle(), WM_HOSTLOG, WPARAM(llInfo), LPARAM(line.constData()));
 }
 
+// A database message spans lines, and a file name may hold a line break: each
+// entry stays one line, so no text can pass for an entry of its own.
+TEST(HostLog, LineBreaksInATextStayInsideItsEntry)
+{
+    HostTestBed bed;
+    SendLogLine(bed.Host(), QStringLiteral("Ошибка записи. Сообщение - Dynamic SQL Error\n-SQL error code = -204\r\n"
+                                           "-Table unknown\r01.01.2024 00:00:00 INFO поддельная"));
+    const QStringList lines = bed.LogLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" INFO Ошибка записи. Сообщение - Dynamic SQL Error -SQL error code = "
+                                                 "-204 -Table unknown 01.01.2024 00:00:00 INFO поддельная")))
+        << lines[0].toStdString();
+}
+
 struct UnwritableLog {
     const char* Name;
     // A log file path relative to the bed's folder, or absolute.
