@@ -6,7 +6,6 @@
 #include "SysUtils.h"
 
 #include <algorithm>
-#include <bitset>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -174,18 +173,7 @@ QString TSerializeList::FormatParseError(const TXmlParseError& error)
 
 QString TSerializeList::ToWide(const QString& text)
 {
-    // Characters that survive the trip through code page 1251 unchanged.
-    static const std::bitset<0x10000> held = [] {
-        std::bitset<0x10000> set;
-        for (int code = 0; code < 256; ++code)
-            set.set(FromCp1251(QByteArray(1, char(code))).at(0).unicode());
-        set.reset(0xFFFD);
-        return set;
-    }();
-    for (QChar c : text)
-        if (!held.test(c.unicode()))
-            return FromCp1251(ToCp1251(text));
-    return text;
+    return HeldByCp1251(text);
 }
 
 // ---- writer ----

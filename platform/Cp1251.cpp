@@ -1,6 +1,7 @@
 #include "Cp1251.h"
 
 #include <array>
+#include <bitset>
 #include <memory>
 
 namespace {
@@ -65,3 +66,21 @@ QString FromCp1251(const char* bytes, qsizetype length)
 }
 
 QString FromCp1251(const QByteArray& bytes) { return FromCp1251(bytes.constData(), bytes.size()); }
+
+QString HeldByCp1251(const QString& text)
+{
+    // Characters that survive the trip through code page 1251 unchanged.
+    static const std::bitset<0x10000> held = [] {
+        std::bitset<0x10000> set;
+        for (int i = 0; i < 0x80; ++i)
+            set.set(size_t(i));
+        for (char16_t code : kHigh)
+            set.set(code);
+        set.reset(0xFFFD);
+        return set;
+    }();
+    for (QChar c : text)
+        if (!held.test(c.unicode()))
+            return FromCp1251(ToCp1251(text));
+    return text;
+}

@@ -1,4 +1,5 @@
 #include "FbStatement.h"
+#include "Cp1251.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -84,7 +85,9 @@ QTime TimeOf(ISC_TIME time)
 
 FbStatement::FbStatement(fb::Status& status, IAttachment* attachment, ITransaction* transaction, const QString& text)
 {
-    const QByteArray sql = text.toUtf8();
+    // The database's texts are code page 1251: what it cannot hold is sent as '?'
+    // rather than failing the statement.
+    const QByteArray sql = HeldByCp1251(text).toUtf8();
     FStatement = status([&](auto* s) {
         return attachment->prepare(s, transaction, unsigned(sql.size()), sql.constData(), SQL_DIALECT_V6,
                                    IStatement::PREPARE_PREFETCH_METADATA);
@@ -187,7 +190,7 @@ void FbStatement::Bind(fb::Status& status, const QList<QVariant>& values)
             kind = NullValue;
         shape[i] = quint32(kind) << 16;
         if (kind == TextValue) {
-            texts[i] = value.toString().toUtf8();
+            texts[i] = HeldByCp1251(value.toString()).toUtf8();
             if (texts[i].size() > kMaxText)
                 throw EDatabaseError(QStringLiteral("A text of %1 bytes is longer than a parameter can hold (%2)")
                                          .arg(texts[i].size())

@@ -210,6 +210,24 @@ TEST(SqlConnection, CyrillicTextRoundTripsThroughWin1251Columns)
               QList<QStringList>{{QStringLiteral("Демо")}});
 }
 
+TEST(SqlConnection, ACharacterWin1251CannotHoldArrivesAsAQuestionMark)
+{
+    TestDatabase db;
+    auto conn = db.Connect();
+    // A spreadsheet cell or an edit field can hold what the code page cannot.
+    TSQLQuery insert(conn.get());
+    insert.SetSQL(QStringLiteral("insert into all_pok (pokazatel, real_val) values (:k, :v)"));
+    insert.ParamByName(QStringLiteral("k")).SetAsString(QStringLiteral("площадь"));
+    insert.ParamByName(QStringLiteral("v")).SetAsString(QStringLiteral("на 100 м² ≥ 5 ł"));
+    insert.ExecSQL();
+    conn->ExecuteDirect(QStringLiteral("insert into all_pok (pokazatel, real_val) values ('объём', '10 м³')"));
+
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select pokazatel, real_val from all_pok "
+                                               "where pokazatel in ('площадь', 'объём') order by 1 desc")),
+              (QList<QStringList>{{QStringLiteral("площадь"), QStringLiteral("на 100 м? ? 5 ?")},
+                                  {QStringLiteral("объём"), QStringLiteral("10 м?")}}));
+}
+
 TEST(SqlConnection, SchemaFunctionsSubstrAndLen)
 {
     TestDatabase db;
