@@ -22,6 +22,11 @@ bool HoldsText(unsigned type)
     return type == SQL_VARYING || type == SQL_TEXT || type == SQL_BLOB;
 }
 
+bool IsExactNumber(unsigned type)
+{
+    return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
+
 ValueKind KindOf(const QVariant& value)
 {
     if (value.isNull())
@@ -188,6 +193,9 @@ void FbStatement::Bind(fb::Status& status, const QList<QVariant>& values)
         // An empty text is no number and no date: the class library stores it as NULL.
         if (kind == TextValue && !HoldsText(FParameters[i].Type) && value.toString().isEmpty())
             kind = NullValue;
+        // The engine would store a NaN as the type's smallest value.
+        if (kind == DoubleValue && IsExactNumber(FParameters[i].Type) && std::isnan(value.toDouble()))
+            throw EDatabaseError(QStringLiteral("Invalid floating point operation"));
         shape[i] = quint32(kind) << 16;
         if (kind == TextValue) {
             texts[i] = HeldByCp1251(value.toString()).toUtf8();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class SqlQueryTest : public ::testing::Test {
@@ -215,6 +217,22 @@ TEST_F(SqlQueryTest, CurrencyAndExactDecimalArriveExactly)
         EXPECT_EQ(select.FieldByName(QStringLiteral("d")).AsFloat(), c.value);
         select.Next();
     }
+}
+
+TEST_F(SqlQueryTest, NotANumberIsRefusedByAFixedPointOrIntegerColumn)
+{
+    // A failed computation must not reach the table as the type's smallest value.
+    conn->ExecuteDirect(QStringLiteral("create table t_nan (n4 numeric(18,4), n2 numeric(10,2), i integer, s smallint)"));
+    for (const char* column : {"n4", "n2", "i", "s"}) {
+        for (const auto bind : {&TParam::SetAsFMTBCD, &TParam::SetAsFloat}) {
+            SCOPED_TRACE(column);
+            TSQLQuery insert(conn.get());
+            insert.SetSQL(QStringLiteral("insert into t_nan (%1) values (:v)").arg(QLatin1String(column)));
+            (insert.ParamByName(QStringLiteral("v")).*bind)(std::nan(""));
+            EXPECT_EQ(exceptionText([&] { insert.ExecSQL(); }), QStringLiteral("Invalid floating point operation"));
+        }
+    }
+    EXPECT_EQ(SelectRows(*conn, QStringLiteral("select count(*) from t_nan")), QList<QStringList>{{"0"}});
 }
 
 TEST_F(SqlQueryTest, IntegerColumnTakesCurrencyAndDecimalText)
