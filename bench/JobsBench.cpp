@@ -15,11 +15,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -91,8 +91,10 @@ QString BuildTemplate(const QDir& work, bool withoutIndexes)
     }
     const QString database = work.filePath(QStringLiteral("template.fdb"));
     QFile::remove(database);
-    const QString command = QStringLiteral("'%1/build_database.sh' '%2' >/dev/null").arg(schema, database);
-    if (std::system(command.toLocal8Bit().constData()) != 0)
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    script.start(schema + QStringLiteral("/build_database.sh"), {database});
+    if (!script.waitForFinished(-1) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
         throw std::runtime_error("building the template database failed");
     return database;
 }

@@ -137,12 +137,6 @@ JobRun Timed(TSQLConnection& connection, const QString& trace, Click click)
     return run;
 }
 
-QStringList MemoLines(const QPlainTextEdit* memo)
-{
-    const QString text = memo->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
 // Empty when the journal ends with the closing line and holds no line that starts like a failure.
 QString JournalFailure(const QStringList& lines, const QString& closingLine, const QStringList& failureStarts)
 {

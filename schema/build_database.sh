@@ -33,7 +33,7 @@ run_isql() { # script-file [database]
 }
 
 printf "SET SQL DIALECT 3;\nCREATE DATABASE '%s' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n" \
-    "$partial" >"$work/create.sql"
+    "${partial//\'/\'\'}" >"$work/create.sql" # a quote in the path doubled inside the SQL literal
 run_isql "$work/create.sql" || { echo "cannot create $out" >&2; exit 1; }
 
 shopt -s nullglob

@@ -1,4 +1,5 @@
 // The host's settings, its database start and its settings form.
+#include "DemoDatabase.h"
 #include "HostTestBed.h"
 #include "ScriptedUi.h"
 #include "SettingsForm.h"
@@ -178,6 +179,15 @@ TEST_F(HostDatabase, FirstStartBuildsTheDemoDatabase)
     EXPECT_TRUE(QFileInfo::exists(bed.Path(QStringLiteral("quorvant.fdb"))));
     EXPECT_TRUE(bed.Host().Connection().Connected());
     EXPECT_FALSE(SelectRows(bed.Host().Connection(), QStringLiteral("select short_name from name_base")).isEmpty());
+}
+
+TEST(DemoDatabase, BuildsInAFolderWhoseNameHasAQuote)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("o'brien/quorvant.fdb"));
+    QString error;
+    EXPECT_TRUE(BuildDemoDatabase(file, error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 } // namespace
