@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 constinit TApplication OwnApplication;
@@ -106,6 +108,20 @@ void SubstituteLayoutFont()
                                             QStringLiteral("Nimbus Sans")});
 }
 
+bool IsEnterKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// The form a control belongs to: forms sit inside other forms' work areas.
+TForm* FormOf(QWidget* control)
+{
+    for (QWidget* widget = control; widget; widget = widget->parentWidget())
+        if (auto* form = qobject_cast<TForm*>(widget))
+            return form;
+    return nullptr;
+}
+
 } // namespace
 
 TForm::TForm(TApplication* owner, QWidget* parent)
@@ -202,12 +218,35 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     // A key a control ignores travels on to its parents as the same event;
     // the form previews it once, where it starts: at the focused control.
-    if (event->type() != QEvent::KeyPress || !KeyPreview || watched != QApplication::focusWidget())
+    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
         return false;
     auto* target = static_cast<QWidget*>(watched);
     if (target != this && !isAncestorOf(target))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    RunHandler([&] { DoKeyDown(key->key(), key->modifiers()); });
+    if (KeyPreview)
+        RunHandler([&] { DoKeyDown(key->key(), key->modifiers()); });
+    // Enter presses the focused button, in a window as in a dialog.
+    auto* button = qobject_cast<QPushButton*>(target);
+    if (button && IsEnterKey(key) && FormOf(button) == this) {
+        button->click();
+        return true;
+    }
     return false;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    // Enter that its control left alone presses the default button; a
+    // multi-line text keeps its Enter even when read-only.
+    if (IsEnterKey(event) && !qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
+        const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (button->isDefault() && button->isEnabled() && button->isVisible() && FormOf(button) == this) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

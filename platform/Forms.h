@@ -91,6 +91,7 @@ protected:
     // With KeyPreview on, key presses of the form's controls arrive here first.
     virtual void DoKeyDown(int key, Qt::KeyboardModifiers shift);
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

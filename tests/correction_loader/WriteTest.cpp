@@ -6,7 +6,8 @@
 #include "Umainform.h"
 #include "Uprogressform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -121,6 +122,35 @@ TEST_F(WriteTest, DemoWorkbookIsWrittenWithItsJournalLogAndProgress)
     EXPECT_TRUE(Window->bbClose->isEnabled());
     EXPECT_TRUE(Window->bbLoadFile->isEnabled());
     EXPECT_EQ(Window->Rows.size(), 5u);
+}
+
+// "OK" is the window's default button: Enter from the path or the check box
+// starts the run, Enter in the journal does not, and Enter on "Выход" closes.
+TEST_F(WriteTest, EnterPressesOkFromTheWindowsControlsButNotFromTheJournal)
+{
+    // The run's progress window takes the activation away; the user comes back.
+    const auto focus = [this](QWidget* control) {
+        QApplication::setActiveWindow(Host.get());
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    };
+    AddRow(*Window, {"47", "01", "012", "012"}, "Д-2", "Имя");
+    for (QWidget* control : {static_cast<QWidget*>(Window->mJournal), static_cast<QWidget*>(Window->chkDelete)}) {
+        focus(control);
+        QTest::keyClick(control, Qt::Key_Return);
+    }
+    EXPECT_EQ(Journal(*Window), QStringList{Done});
+    EXPECT_EQ(Links().filter("Д-2").size(), 2);
+    EXPECT_FALSE(Window->bbStart->isEnabled());
+
+    AddRow(*Window, {"46", "02", "004", "004"}, "Д-7", "Имя");
+    focus(Window->txtPath);
+    QTest::keyClick(Window->txtPath, Qt::Key_Enter);
+    EXPECT_EQ(Journal(*Window), (QStringList{Done, Done}));
+
+    focus(Window->bbClose);
+    QTest::keyClick(Window->bbClose, Qt::Key_Return);
+    EXPECT_EQ(frmMainForm, nullptr);
 }
 
 TEST_F(WriteTest, LoadDuringTheRunCannotReplaceTheRows)

@@ -2,12 +2,15 @@
 #include "ScriptedUi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,6 +269,56 @@ TEST_F(FormsTest, KeyPreviewSeesKeysOfNestedControlsOnce)
                                      {Qt::Key_A, Qt::NoModifier},
                                      {Qt::Key_F1, Qt::ControlModifier}}));
     EXPECT_EQ(edit->text(), QStringLiteral("a"));
+}
+
+// Enter presses the focused push button; from any other control that leaves
+// the key alone it presses the form's enabled default button. A multi-line
+// text keeps its Enter, and a form inside another form's work area answers once.
+TEST_F(FormsTest, EnterPressesTheFocusedButtonElseTheDefaultOne)
+{
+    TForm host(nullptr);
+    auto* client = new QMdiArea(&host);
+    host.show();
+    auto* form = new TForm(nullptr);
+    SetParent(form->Handle(), WindowHandle(client));
+    auto* edit = new QLineEdit(form);
+    auto* check = new QCheckBox(form);
+    auto* memo = new QPlainTextEdit(form);
+    memo->setReadOnly(true);
+    auto* ok = new QPushButton(QStringLiteral("OK"), form);
+    ok->setDefault(true);
+    auto* other = new QPushButton(QStringLiteral("Выход"), form);
+    form->Show();
+    QApplication::setActiveWindow(&host);
+
+    QStringList clicks;
+    QObject::connect(ok, &QPushButton::clicked, [&] { clicks << QStringLiteral("OK"); });
+    QObject::connect(other, &QPushButton::clicked, [&] { clicks << QStringLiteral("Выход"); });
+
+    const struct {
+        QWidget* Focus;
+        int Key;
+        bool DefaultEnabled;
+        QStringList Clicks;
+    } cases[] = {
+        {other, Qt::Key_Return, true, {QStringLiteral("Выход")}},
+        {ok, Qt::Key_Enter, true, {QStringLiteral("OK")}},
+        {edit, Qt::Key_Return, true, {QStringLiteral("OK")}},
+        {check, Qt::Key_Enter, true, {QStringLiteral("OK")}},
+        {edit, Qt::Key_Return, false, {}},
+        {memo, Qt::Key_Return, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Focus->metaObject()->className());
+        ok->setEnabled(c.DefaultEnabled);
+        c.Focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.Focus);
+        clicks.clear();
+        QTest::keyClick(c.Focus, Qt::Key(c.Key));
+        EXPECT_EQ(clicks, c.Clicks);
+    }
+    EXPECT_FALSE(check->isChecked());
+    delete form;
 }
 
 TEST(ScreenCursor, IsOneSettingNotAStack)
