@@ -92,6 +92,7 @@ void TFormUpdate::FormClose(TCloseAction& action)
     FormUpdate = nullptr;
 }
 
+void TFormUpdate::DoShow() { FormShow(); }
 void TFormUpdate::DoCloseQuery(bool& canClose) { FormCloseQuery(canClose); }
 void TFormUpdate::DoClose(TCloseAction& action) { FormClose(action); }
 
@@ -106,7 +107,6 @@ void TFormUpdate::showEvent(QShowEvent* event)
         frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 2));
         FPlaced = true;
     }
-    RunHandler([this] { FormShow(); });
 }
 
 void TFormUpdate::Journal(QPlainTextEdit* memo, const QString& line, int hostLevel)

@@ -105,6 +105,7 @@ public:
     void N2Click();
 
 protected:
+    void DoShow() override;
     void DoCloseQuery(bool& canClose) override;
     void DoClose(TCloseAction& action) override;
     void showEvent(QShowEvent* event) override;

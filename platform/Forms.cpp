@@ -144,6 +144,8 @@ HWND TForm::Handle()
 
 void TForm::Show()
 {
+    if (!isVisible())
+        RunHandler([this] { DoShow(); });
     show();
     raise();
 }
@@ -170,6 +172,8 @@ void TForm::SetWindowProc(TWndMethod procedure)
 {
     ::SetWindowProc(this, std::move(procedure));
 }
+
+void TForm::DoShow() {}
 
 void TForm::DoCloseQuery(bool&) {}
 

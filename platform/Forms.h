@@ -85,7 +85,9 @@ public:
     void SetWindowProc(TWndMethod procedure);
 
 protected:
-    // Overridden by forms that answer these events.
+    // Overridden by forms that answer these events. DoShow runs when Show
+    // makes a hidden form visible, not when its frame is restored.
+    virtual void DoShow();
     virtual void DoCloseQuery(bool& canClose);
     virtual void DoClose(TCloseAction& action);
     // With KeyPreview on, key presses of the form's controls arrive here first.

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "Updatemodule.h"
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 
 namespace {
@@ -217,6 +218,28 @@ TEST_F(StartupTest, ClosingAndReopeningMakesAFreshWindow)
     EXPECT_EQ(second.Label2->text(), "Номер предыдущего обновления 13");
     EXPECT_EQ(PrevUpdateNumber, 13);
     EXPECT_TRUE(MessageBoxes().isEmpty());
+}
+
+// "Расчет прочих" is ticked when the window is shown; restoring it from a
+// minimised or maximised state, or the host's window coming back, is no new
+// show and keeps the user's choice.
+TEST_F(StartupTest, RestoringTheWindowKeepsTheChoiceOfCalculatingOthers)
+{
+    TFormUpdate& window = StartWindow();
+    auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    window.ChProch->setChecked(false);
+
+    frame->showMinimized();
+    frame->showNormal();
+    frame->showMaximized();
+    frame->showNormal();
+    Host->showMinimized();
+    Host->showNormal();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.ChProch->isChecked());
 }
 
 TEST_F(StartupTest, JournalLinesGoToTheirMemoAndOptionallyToTheHost)
