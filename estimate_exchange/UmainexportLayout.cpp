@@ -32,11 +32,13 @@ TComboBox* NewComboBox(QWidget* parent, const char* name, int left, int top, int
     return box;
 }
 
+// A speed button is clicked with the mouse only; it never takes the focus.
 QToolButton* NewSpeedButton(QWidget* parent, const char* name, int left, int top)
 {
     auto* button = Place(new QToolButton(parent), name, left, top, 23, 22);
     button->setText(QStringLiteral("..."));
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -67,9 +69,8 @@ void TfrmExport::CreateComponents()
     QPalette greyed = ePath->palette();
     greyed.setColor(QPalette::Base, greyed.color(QPalette::Window));
     ePath->setPalette(greyed);
-    sbFileImport = Place(new QToolButton(gbFileArhiv), "sbFileImport", 708, 19, 23, 22);
+    sbFileImport = NewSpeedButton(gbFileArhiv, "sbFileImport", 708, 19);
     sbFileImport->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    sbFileImport->setAutoRaise(true);
 
     gbSlectTask = Place(new QGroupBox(QStringLiteral("Вид задачи"), this), "gbSlectTask", 8, 60, 353, 48);
     rbSmeta = Place(new QRadioButton(QStringLiteral("смета"), gbSlectTask), "rbSmeta", 12, 22, 90, 17);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -243,6 +244,27 @@ TEST_F(StartupTest, EscapePressesTheCancelButton)
     QApplication::sendEvent(window.cbOwner, &press);
     EXPECT_EQ(frmExport, nullptr);
     EXPECT_FALSE(window.Database.Connected());
+}
+
+// Speed buttons are clicked with the mouse only: Tab passes them by and the
+// space bar cannot open a dialog through them.
+TEST_F(StartupTest, TabPassesTheSpeedButtonsBy)
+{
+    TfrmExport& window = StartWindow();
+    QApplication::setActiveWindow(Host.get());
+    window.bbClear->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window.bbClear);
+
+    QStringList visited;
+    for (QWidget* focus = window.bbClear; visited.size() < 20; focus = QApplication::focusWidget()) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+        if (QApplication::focusWidget() == window.bbClear)
+            break;
+    }
+    EXPECT_EQ(visited.last(), "bbClear");
+    for (const char* speedButton : {"sbFileImport", "sbStroika", "sbObject"})
+        EXPECT_FALSE(visited.contains(speedButton)) << speedButton;
 }
 
 TEST_F(StartupTest, F1StartsTheHelpWhateverShiftKeysAreHeld)
