@@ -2,6 +2,8 @@
 
 #include "RawSession.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int EstimateNsm = 9001;
@@ -121,6 +123,33 @@ void AddEstimateLines(Filler& db, const RateBase& base, int lines)
     }
 }
 
+// Document headers spread over sites, objects, orders, compilers and periods,
+// as a database in use for years has them: about four documents an order,
+// ten an object, every third one an act.
+void AddDocuments(Filler& db, int documents)
+{
+    constexpr int FirstCode = 1001;
+    const int sites = std::max(1, documents / 50);
+    const int objects = std::max(1, documents / 10);
+    const int persons = std::max(1, documents / 100);
+    for (int i = 0; i < sites; ++i)
+        db.Run("insert into KOD_STR (KOD_STR, NAIM_STR) values (?, ?)", {FirstCode + i, QStringLiteral("Стройка %1").arg(i)});
+    for (int i = 0; i < objects; ++i)
+        db.Run("insert into KOD_OBCT (KOD_OB, NAIM_OB) values (?, ?)", {FirstCode + i, QStringLiteral("Объект %1").arg(i)});
+    for (int i = 0; i < persons; ++i)
+        db.Run("insert into KOD_FIO (KOD_FIO, FIO) values (?, ?)", {FirstCode + i, QStringLiteral("Сметчик %1").arg(i)});
+    const int kindsOfWork[] = {10, 20, 30, 40, 50};
+    for (int i = 0; i < documents; ++i) {
+        const int object = i / 10;
+        db.Run("insert into SM_ITOG (NSM, AKT_SM, READ_ONLY, VID_SM, REG_N, ZAKAZ, ZAK_POZ, YROVEN_GOD, YROVEN_MES, "
+               "OTCH_GOD, OTCH_MES, KOD_STR, KOD_OB, KOD_SOST) values (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {FirstDocumentNsm + i, i % 3 == 2 ? 2 : 1, kindsOfWork[i % 5], QString::number(FirstDocumentNsm + i),
+                QStringLiteral("З-%1").arg(i / 4, 5, 10, QLatin1Char('0')), QString::number(i % 4 + 1),
+                2000 + i % 25, i % 12 + 1, 2000 + i % 25, (i + 5) % 12 + 1, FirstCode + object / 5,
+                FirstCode + object, FirstCode + i % persons});
+    }
+}
+
 } // namespace
 
 void FillDatabase(const QString& database, const BenchSizes& sizes)
@@ -132,5 +161,6 @@ void FillDatabase(const QString& database, const BenchSizes& sizes)
     AddRates(db, base);
     AddEstimateHeader(db);
     AddEstimateLines(db, base, sizes.Lines);
+    AddDocuments(db, sizes.Documents);
     db.Commit();
 }

@@ -3,6 +3,7 @@
 // ratio and the peak memory of each, as medians of several runs. Each run
 // works on a fresh copy of one prepared database, in a child process of its own.
 #include "BenchDatabase.h"
+#include "BenchDriver.h"
 #include "BenchInputs.h"
 #include "ChildProcess.h"
 #include "ModuleJobs.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -54,10 +54,7 @@ Options ParseOptions(int argc, char** argv)
         const QString flag = QString::fromLocal8Bit(argv[i]);
         const bool hasValue = i + 1 < argc;
         if (counts.count(flag) && hasValue) {
-            bool ok = false;
-            *counts.at(flag) = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
-            if (!ok || *counts.at(flag) < 1)
-                throw std::invalid_argument(flag.toStdString() + " takes a positive number");
+            *counts.at(flag) = PositiveCount(flag, argv[++i]);
         } else if (flag == "--jobs" && hasValue) {
             options.Jobs = QString::fromLocal8Bit(argv[++i]).split(',', Qt::SkipEmptyParts);
         } else if (flag == "--work-dir" && hasValue) {
@@ -74,36 +71,6 @@ Options ParseOptions(int argc, char** argv)
     if (options.Sizes.Lines < 3)
         throw std::invalid_argument("--lines must be at least 3 (a part, a section and a priced line)");
     return options;
-}
-
-// The template database from schema/, optionally without its indexes.
-QString BuildTemplate(const QDir& work, bool withoutIndexes)
-{
-    QString schema = QStringLiteral(QUORVANT_SCHEMA_DIR);
-    if (withoutIndexes) {
-        const QString copy = work.filePath(QStringLiteral("schema"));
-        QDir().mkpath(copy);
-        for (const QFileInfo& file : QDir(schema).entryInfoList(QDir::Files))
-            if (file.fileName() != QLatin1String("45_indexes.sql"))
-                QFile::copy(file.filePath(), copy + '/' + file.fileName());
-        QFile::setPermissions(copy + "/build_database.sh", QFile::permissions(schema + "/build_database.sh"));
-        schema = copy;
-    }
-    const QString database = work.filePath(QStringLiteral("template.fdb"));
-    QFile::remove(database);
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    script.start(schema + QStringLiteral("/build_database.sh"), {database});
-    if (!script.waitForFinished(-1) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
-        throw std::runtime_error("building the template database failed");
-    return database;
-}
-
-void CopyDatabase(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw std::runtime_error("cannot copy " + from.toStdString() + " to " + to.toStdString());
 }
 
 struct Measured {
@@ -147,13 +114,6 @@ JobRun RunJob(const QString& job, const QString& database, const QString& trace,
     if (job == "update")
         return RunUpdate(database, trace, work.filePath(QStringLiteral("upd13.xml")));
     return RunLoader(database, trace, work.filePath(QStringLiteral("corrections.xls")), options.Sizes.Rows);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct JobSummary {
@@ -277,14 +237,5 @@ void Run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    try {
-        Run(ParseOptions(argc, argv));
-        return 0;
-    } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "%s\n%s", e.what(), Usage);
-        return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "jobs_bench: %s\n", e.what());
-        return 1;
-    }
+    return BenchMain("jobs_bench", Usage, [&] { Run(ParseOptions(argc, argv)); });
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct JobRun {
     double Seconds = 0;
     int Statements = 0;
@@ -14,6 +16,10 @@ struct JobRun {
     // Empty when the job ended as a successful run ends; else what went wrong.
     QString Failure;
 };
+
+// Times the click; records its statements on the connection into the trace
+// file, unless that is empty.
+JobRun Timed(TSQLConnection& connection, const QString& trace, const std::function<void()>& click);
 
 // Opens each module's window once on the database and closes it again, so
 // that the columns and tables the modules add at start-up are there before

@@ -10,6 +10,8 @@ struct BenchSizes {
     int Lines = 1000;
     int Rates = 10000;
     int Rows = 1000;
+    // Document headers besides the estimate, for the export window's lists.
+    int Documents = 0;
 };
 
 class RateBase {

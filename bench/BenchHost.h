@@ -1,0 +1,53 @@
+#pragma once
+// A host as the real one is to a module, offscreen: its application object
+// with a scripted UI service, a main form with an MDI work area that grants
+// every right and keeps the log lines, and its connection to the database.
+#include "Forms.h"
+#include "HostContract.h"
+#include "ScriptedUi.h"
+#include "SqlExpr.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+class QMdiArea;
+
+class BenchHostForm : public TForm {
+public:
+    BenchHostForm();
+    HWND ClientHandle() const override;
+
+    QStringList Log;
+
+private:
+    void Answer(TMessage& message);
+
+    QMdiArea* FArea;
+};
+
+class ModuleHost {
+public:
+    explicit ModuleHost(const QString& database);
+    ~ModuleHost();
+
+    // Opens the module's window through its MyMDIWindow; throws when none opened.
+    template <class TWindow>
+    TWindow& Open(TMyMDIWindow myMDIWindow, TWindow*& window)
+    {
+        TModuleContext context{&Connection, &App};
+        if (myMDIWindow(nullptr, &context) == 0 || !window)
+            throw std::runtime_error("the module's window did not open");
+        return *window;
+    }
+
+    ScriptedUi Ui;
+    TApplication App;
+    TSQLConnection Connection;
+    std::unique_ptr<BenchHostForm> Form;
+};
+
+// The offscreen application, unless one exists already (then null).
+std::unique_ptr<QApplication> EnsureApplication();
