@@ -23,16 +23,25 @@ void TComboBox::SetStyle(TComboBoxStyle style)
 void TComboBox::AddItem(const QString& text, const QVariant& code)
 {
     const bool wasEmpty = count() == 0;
-    int index = count();
-    if (Sorted) {
-        index = 0;
-        while (index < count() && CompareText(itemText(index), text) <= 0)
-            ++index;
-    }
-    insertItem(index, text, code);
+    insertItem(Sorted ? SortedPlace(text) : count(), text, code);
     // Qt chooses the first item added to an empty box; the class library does not.
     if (wasEmpty)
         setCurrentIndex(-1);
+}
+
+int TComboBox::SortedPlace(const QString& text) const
+{
+    // By halves: a box filled row by row would otherwise compare every pair of its items.
+    int first = 0;
+    int last = count();
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        if (CompareText(itemText(middle), text) <= 0)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    return first;
 }
 
 QString TComboBox::Text() const

@@ -35,5 +35,8 @@ signals:
     void CloseUp();
 
 private:
+    // Where a sorted box takes the text: after every item that sorts before or with it.
+    int SortedPlace(const QString& text) const;
+
     TComboBoxStyle FStyle = csDropDownList;
 };
