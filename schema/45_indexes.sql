@@ -11,6 +11,13 @@
    then by registration number. */
 CREATE INDEX SM_ITOG_KIND_REG ON SM_ITOG (AKT_SM, VID_SM, REG_N);
 
+/* Its narrowing by a chosen order, site, object or compiler, each of which
+   picks few of a kind's many documents. */
+CREATE INDEX SM_ITOG_ZAKAZ ON SM_ITOG (ZAKAZ);
+CREATE INDEX SM_ITOG_KOD_STR ON SM_ITOG (KOD_STR);
+CREATE INDEX SM_ITOG_KOD_OB ON SM_ITOG (KOD_OB);
+CREATE INDEX SM_ITOG_KOD_SOST ON SM_ITOG (KOD_SOST);
+
 /* A line's accruals, stored machines and materials, and a document's limited
    costs by their key. */
 CREATE INDEX SM_CALCUL_NNN ON SM_CALCUL (NNN);
