@@ -17,6 +17,26 @@ fi
 cmake --build build-run -j "$(nproc)" --target "${targets[@]}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting quorvant on a virtual display (xvfb-run)."
-  exec xvfb-run -a build-run/host/quorvant "$@"
+  # xvfb-run stops the display when the host ends, but a stop signal kills it
+  # alone and leaves the host and the display running; Ctrl+C also ends the
+  # display before the host. So xvfb-run runs in a session of its own, out of
+  # the terminal's reach, and this script passes Ctrl+C and SIGTERM to the host.
+  host_pid_file="$(mktemp)"
+  trap 'rm -f "$host_pid_file"' EXIT
+  setsid xvfb-run -a sh -c 'echo $$ >"$0" && exec "$@"' "$host_pid_file" build-run/host/quorvant "$@" &
+  runner=$!
+  stop_host() {
+    while [ ! -s "$host_pid_file" ] && kill -0 "$runner" 2>/dev/null; do sleep 0.1; done
+    if [ -s "$host_pid_file" ]; then kill -TERM "$(cat "$host_pid_file")" 2>/dev/null || true; fi
+  }
+  trap stop_host TERM INT
+  status=0
+  wait "$runner" || status=$?
+  # A stop signal ends the wait early; the host's own end comes after.
+  while [ "$status" -gt 128 ] && kill -0 "$runner" 2>/dev/null; do
+    status=0
+    wait "$runner" || status=$?
+  done
+  exit "$status"
 fi
 exec build-run/host/quorvant "$@"
