@@ -35,9 +35,19 @@ fi
 # database copies. The embedded tests keep theirs in /tmp/firebird, apart.
 work="$(mktemp -d)"
 server_pid=""
+server_running() { [[ -r "/proc/$server_pid/status" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$server_pid/status"; }
 stop_server() {
   if [[ -n "$server_pid" ]]; then
     kill "$server_pid" 2>/dev/null || true
+    # The server has been seen to take SIGTERM and go on running; its databases are this run's copies.
+    for _ in $(seq 100); do
+      server_running || break
+      sleep 0.1
+    done
+    if server_running; then
+      echo "the Firebird server did not stop within 10 s of SIGTERM; killing it" >&2
+      kill -KILL "$server_pid"
+    fi
     wait "$server_pid" 2>/dev/null || true
   fi
   rm -rf "$work"
