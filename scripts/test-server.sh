@@ -35,7 +35,7 @@ fi
 # database copies. The embedded tests keep theirs in /tmp/firebird, apart.
 work="$(mktemp -d)"
 server_pid=""
-server_running() { [[ -r "/proc/$server_pid/status" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$server_pid/status"; }
+server_running() { [[ -r "/proc/$server_pid/status" ]] && ! grep -qs '^State:[[:space:]]*Z' "/proc/$server_pid/status"; }
 stop_server() {
   if [[ -n "$server_pid" ]]; then
     kill "$server_pid" 2>/dev/null || true
@@ -46,7 +46,7 @@ stop_server() {
     done
     if server_running; then
       echo "the Firebird server did not stop within 10 s of SIGTERM; killing it" >&2
-      kill -KILL "$server_pid"
+      kill -KILL "$server_pid" 2>/dev/null || true
     fi
     wait "$server_pid" 2>/dev/null || true
   fi
