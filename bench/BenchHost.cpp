@@ -1,41 +1,8 @@
 #include "BenchHost.h"
 
-#include "Cp1251.h"
-
-#include <QMdiArea>
-
 #include <cstdio>
 
-BenchHostForm::BenchHostForm() : TForm(nullptr), FArea(new QMdiArea(this))
-{
-    resize(1024, 768);
-    SetWindowProc([this](TMessage& message) { Answer(message); });
-}
-
-HWND BenchHostForm::ClientHandle() const
-{
-    return WindowHandle(FArea);
-}
-
-void BenchHostForm::Answer(TMessage& message)
-{
-    switch (message.Msg) {
-    case WM_HOSTLOG:
-        Log << FromCp1251(reinterpret_cast<const char*>(message.LParam));
-        break;
-    case WM_HOSTRIGHT:
-        *reinterpret_cast<qint32*>(message.LParam) = 1;
-        break;
-    case WM_HOSTUSERPMK:
-        *reinterpret_cast<char*>(message.LParam) = '\0';
-        break;
-    default:
-        DefaultWndProc(message);
-        break;
-    }
-}
-
-ModuleHost::ModuleHost(const QString& database) : Form(std::make_unique<BenchHostForm>())
+ModuleHost::ModuleHost(const QString& database) : Form(std::make_unique<TestHostForm>())
 {
     App.SetUiService(&Ui);
     App.SetMainForm(Form.get());

@@ -1,32 +1,18 @@
 #pragma once
 // A host as the real one is to a module, offscreen: its application object
-// with a scripted UI service, a main form with an MDI work area that grants
-// every right and keeps the log lines, and its connection to the database.
+// with a scripted UI service, the tests' host form (right 7 granted, log lines
+// kept), and its connection to the database.
 #include "Forms.h"
 #include "HostContract.h"
 #include "ScriptedUi.h"
 #include "SqlExpr.h"
+#include "TestHostForm.h"
 
 #include <QApplication>
 #include <QStringList>
 
 #include <memory>
 #include <stdexcept>
-
-class QMdiArea;
-
-class BenchHostForm : public TForm {
-public:
-    BenchHostForm();
-    HWND ClientHandle() const override;
-
-    QStringList Log;
-
-private:
-    void Answer(TMessage& message);
-
-    QMdiArea* FArea;
-};
 
 class ModuleHost {
 public:
@@ -46,7 +32,7 @@ public:
     ScriptedUi Ui;
     TApplication App;
     TSQLConnection Connection;
-    std::unique_ptr<BenchHostForm> Form;
+    std::unique_ptr<TestHostForm> Form;
 };
 
 // The offscreen application, unless one exists already (then null).

@@ -18,6 +18,14 @@
 
 namespace {
 
+QString LogText(const TestHostForm& host)
+{
+    QStringList texts;
+    for (const HostLogLine& line : host.Log)
+        texts << line.Text;
+    return texts.join(QLatin1Char(' '));
+}
+
 // Empty when the journal ends with the closing line and holds no line that starts like a failure.
 QString JournalFailure(const QStringList& lines, const QString& closingLine, const QStringList& failureStarts)
 {
@@ -65,7 +73,7 @@ void PrepareForModules(const QString& database)
         ModuleHost host(database);
         TfrmMainForm& window = host.Open(Instrument::MyMDIWindow, frmMainForm);
         if (!window.bbLoadFile->isEnabled())
-            throw std::runtime_error("the loader could not upgrade the correction tables: " + host.Form->Log.join(' ').toStdString());
+            throw std::runtime_error("the loader could not upgrade the correction tables: " + LogText(*host.Form).toStdString());
     }
     frmMainForm = nullptr;
     LogClient.reset();
@@ -88,7 +96,7 @@ JobRun RunExport(const QString& database, const QString& trace, const QString& e
 
     const QList<UiCall> boxes = host.Ui.CallsOf(UiCallKind::MessageBox);
     if (boxes.isEmpty() || boxes.last().Text != QStringLiteral("Экспорт смет/актов успешно завершен."))
-        run.Failure = host.Form->Log.isEmpty() ? QStringLiteral("no success message") : host.Form->Log.last();
+        run.Failure = host.Form->Log.isEmpty() ? QStringLiteral("no success message") : host.Form->Log.last().Text;
     return run;
 }
 

@@ -7,36 +7,13 @@
 #include "ScriptedUi.h"
 #include "SqlExpr.h"
 #include "TestDatabase.h"
+#include "TestHostForm.h"
 
 #include <QList>
-#include <QMdiArea>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
-
-struct HostLogLine {
-    int Level;
-    QString Text;
-    bool operator==(const HostLogLine&) const = default;
-};
-
-class TestHostForm : public TForm {
-public:
-    TestHostForm();
-    HWND ClientHandle() const override;
-
-    QMdiArea* Area;
-    QList<HostLogLine> Log;
-    QSet<int> Rights{7};
-    QList<int> RightQuestions;
-    QString UserPMK = QStringLiteral("ПМК-12");
-    int PMKQuestions = 0;
-
-private:
-    void HostWndProc(TMessage& message);
-};
 
 class ModuleHostTest : public ::testing::Test {
 protected:
