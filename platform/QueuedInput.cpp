@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
+#include <QPointer>
 
 namespace {
 
@@ -32,14 +34,45 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return StartsAction(event->type()); }
 };
 
+// Deletions asked for by the handler (a window that closed) wait for the
+// event loop: the handler's callers, a button's click or a shortcut of that
+// window, are still running inside it.
+class DeletionHolder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::DeferredDelete)
+            return false;
+        FHeld.append(watched);
+        return true;
+    }
+    // Asks again for the deletions held, from the handler's level, so that the
+    // event loop carries them out once the handler has returned to it.
+    void Release()
+    {
+        for (const QPointer<QObject>& object : std::as_const(FHeld))
+            if (object)
+                object->deleteLater();
+        FHeld.clear();
+    }
+
+private:
+    QList<QPointer<QObject>> FHeld;
+};
+
 } // namespace
 
 void DiscardQueuedInput()
 {
     InputDropper dropper;
+    DeletionHolder deletions;
     qApp->installEventFilter(&dropper);
+    qApp->installEventFilter(&deletions);
     // A round trip to the display server first, so that input sent before it
-    // has arrived and is in the queue.
+    // has arrived and is in the queue; handling the queue also delivers what
+    // else was posted meanwhile.
     QGuiApplication::sync();
+    qApp->removeEventFilter(&deletions);
     qApp->removeEventFilter(&dropper);
+    deletions.Release();
 }

@@ -5,5 +5,5 @@
 
 // Handles the events that reached the program up to now, dropping the presses
 // of keys and mouse buttons among them; other events queued meanwhile
-// (painting, closing) take their course.
+// (painting, closing) take their course, but deletions wait for the event loop.
 void DiscardQueuedInput();

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -234,9 +235,12 @@ TEST_F(StartupTest, HostMessagesAndClosing)
     EXPECT_EQ(FindWindowWidget(handle), nullptr);
 }
 
+// The window closes during the press and is freed after it, when deletions
+// are processed: the press's own handling still runs inside the window.
 TEST_F(StartupTest, EscapePressesTheCancelButton)
 {
     TfrmExport& window = StartWindow();
+    const QPointer<TfrmExport> alive(&window);
     QApplication::setActiveWindow(Host.get());
     window.cbOwner->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), window.cbOwner);
@@ -244,7 +248,10 @@ TEST_F(StartupTest, EscapePressesTheCancelButton)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(window.cbOwner, &press);
     EXPECT_EQ(frmExport, nullptr);
+    ASSERT_TRUE(alive) << "the window was freed during the press";
     EXPECT_FALSE(window.Database.Connected());
+    ProcessDeletes();
+    EXPECT_FALSE(alive);
 }
 
 // Speed buttons are clicked with the mouse only: Tab passes them by and the
