@@ -1,5 +1,7 @@
 #include "RawSession.h"
 
+#include "Currency.h"
+
 #include <ibase.h>
 
 #include <QDateTime>
@@ -43,6 +45,8 @@ std::vector<unsigned char> TransactionParameters(RawSession::TransactionKind kin
 
 double NumberOf(const QVariant& value)
 {
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return value.value<Currency>().ToDouble();
     if (value.typeId() != QMetaType::QString)
         return value.toDouble();
     bool ok = false;
@@ -279,7 +283,7 @@ void RawSession::Bind(Statement& statement, const QList<QVariant>& values)
     }
 }
 
-int RawSession::Run(Statement& statement, ITransaction* transaction, const QList<QVariant>& values, int rowsToFetch)
+int RawSession::Run(Statement& statement, ITransaction* transaction, const QList<QVariant>& values, int fetches)
 {
     Bind(statement, values);
     return Checked(FUtil, [&] {
@@ -292,8 +296,11 @@ int RawSession::Run(Statement& statement, ITransaction* transaction, const QList
                                                         statement.InputBuffer.data(), statement.Output, 0);
         int count = 0;
         try {
-            while (count < rowsToFetch && rows->fetchNext(FStatus.get(), statement.OutputBuffer.data()) == IStatus::RESULT_OK)
+            for (int fetch = 0; fetch < fetches; ++fetch) {
+                if (rows->fetchNext(FStatus.get(), statement.OutputBuffer.data()) != IStatus::RESULT_OK)
+                    break;
                 ++count;
+            }
             rows->close(FStatus.get());
         } catch (...) {
             rows->release();

@@ -52,9 +52,10 @@ public:
     int PreparedCount() const { return int(FStatements.size()); }
 
     // Binds the values by the statement's parameter types, runs it in the
-    // transaction and fetches up to rowsToFetch rows; the number of rows fetched.
+    // transaction and makes up to this many fetches from its cursor, the last
+    // where one finds no further row; the number of rows fetched.
     int Run(Statement& statement, Firebird::ITransaction* transaction, const QList<QVariant>& values,
-            int rowsToFetch = std::numeric_limits<int>::max());
+            int fetches = std::numeric_limits<int>::max());
     // Prepare and Run in one.
     int Run(const QString& text, Firebird::ITransaction* transaction, const QList<QVariant>& values = {});
 

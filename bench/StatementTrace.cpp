@@ -1,15 +1,17 @@
 #include "StatementTrace.h"
 
+#include "Currency.h"
+
 #include <stdexcept>
 
 namespace {
 
-// The kind that starts the rows fetched, after the last event.
-const qint32 RowsFetchedKind = -1;
+// The kind that starts the fetches of each statement, after the last event.
+const qint32 FetchesKind = -1;
 
 } // namespace
 
-TraceRecorder::TraceRecorder(const QString& fileName, const QString& database) : FFile(fileName), FRows(database)
+TraceRecorder::TraceRecorder(const QString& fileName, const QString& database) : FFile(fileName), FFetches(database)
 {
     if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + fileName.toStdString());
@@ -18,7 +20,7 @@ TraceRecorder::TraceRecorder(const QString& fileName, const QString& database) :
 
 TraceRecorder::~TraceRecorder()
 {
-    FOut << RowsFetchedKind << QList<qint32>(FRows.Rows().cbegin(), FRows.Rows().cend());
+    FOut << FetchesKind << QList<qint32>(FFetches.Fetches().cbegin(), FFetches.Fetches().cend());
     FOut.setDevice(nullptr);
     FFile.close();
 }
@@ -28,7 +30,7 @@ TStatementObserver TraceRecorder::Observer()
     return [this](const TStatementEvent& event) {
         FOut << qint32(event.EventKind) << event.Text << event.Values << qint32(event.IsolationLevel);
         if (event.EventKind == TStatementEvent::Execute) {
-            FRows.Announced(FStatements++);
+            FFetches.Announced(FStatements++);
             FTexts.insert(event.Text);
         }
     };
@@ -39,6 +41,9 @@ QList<TraceEvent> LoadTrace(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + fileName.toStdString());
+    // A value of our own type is read back by its type's name, which a
+    // process knows only once the type is registered.
+    qRegisterMetaType<Currency>();
     QDataStream in(&file);
     QList<TraceEvent> events;
     QSet<QString> texts;
@@ -48,7 +53,7 @@ QList<TraceEvent> LoadTrace(const QString& fileName)
         in >> kind;
         if (in.status() != QDataStream::Ok)
             throw failed();
-        if (kind == RowsFetchedKind)
+        if (kind == FetchesKind)
             break;
         qint32 isolation = 0;
         TraceEvent event;
@@ -60,13 +65,13 @@ QList<TraceEvent> LoadTrace(const QString& fileName)
         event.Text = *texts.insert(event.Text);
         events.append(event);
     }
-    QList<qint32> rows;
-    in >> rows;
+    QList<qint32> fetches;
+    in >> fetches;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         throw failed();
     qsizetype statement = 0;
     for (TraceEvent& event : events)
-        if (event.EventKind == TStatementEvent::Execute && statement < rows.size())
-            event.RowsFetched = rows[statement++];
+        if (event.EventKind == TStatementEvent::Execute && statement < fetches.size())
+            event.Fetches = fetches[statement++];
     return events;
 }

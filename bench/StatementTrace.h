@@ -1,8 +1,8 @@
 #pragma once
 // What a connection sent during a run, kept for replaying it: every statement
-// as prepared with its values and the rows the run fetched from its cursor,
+// as prepared with its values and the fetches the run made from its cursor,
 // and every explicit transaction's start and end.
-#include "CursorRowCounter.h"
+#include "CursorFetchCounter.h"
 #include "SqlExpr.h"
 
 #include <QDataStream>
@@ -12,11 +12,11 @@
 #include <QString>
 
 // Writes the events to a file as they come, so that recording a run adds
-// little to its peak memory; the rows fetched follow them at the end.
+// little to its peak memory; the fetches follow them at the end.
 class TraceRecorder {
 public:
     // Throws std::runtime_error when the file cannot be created. The
-    // statements' rows are counted on all cursors of the process.
+    // statements' fetches are counted on all cursors of the process.
     TraceRecorder(const QString& fileName, const QString& database);
     ~TraceRecorder();
     TraceRecorder(const TraceRecorder&) = delete;
@@ -32,12 +32,13 @@ private:
     QDataStream FOut;
     int FStatements = 0;
     QSet<QString> FTexts;
-    CursorRowCounter FRows;
+    CursorFetchCounter FFetches;
 };
 
 struct TraceEvent : TStatementEvent {
-    // For a statement, the rows the run fetched from its cursor.
-    int RowsFetched = 0;
+    // For a statement, the fetches the run made from its cursor, the one
+    // that found no further row included.
+    int Fetches = 0;
 };
 
 // The events of a recorded run; equal texts share one copy.

@@ -71,13 +71,13 @@ void TraceReplayer::Execute(const TraceEvent& event)
     RawSession::Statement& statement = FSession.Prepare(event.Text, FExplicit ? FExplicit : FReading);
     const bool ddl = statement.IsDdl;
     if (FExplicit) {
-        FSession.Run(statement, FExplicit, event.Values, event.RowsFetched);
+        FSession.Run(statement, FExplicit, event.Values, event.Fetches);
     } else if (statement.IsSelect) {
-        FSession.Run(statement, FReading, event.Values, event.RowsFetched);
+        FSession.Run(statement, FReading, event.Values, event.Fetches);
     } else {
         Firebird::ITransaction* own = FSession.Begin(RawSession::TransactionKind::ReadCommitted);
         try {
-            FSession.Run(statement, own, event.Values, event.RowsFetched);
+            FSession.Run(statement, own, event.Values, event.Fetches);
             FSession.Commit(own);
         } catch (...) {
             FSession.Rollback(own);

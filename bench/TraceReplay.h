@@ -3,7 +3,7 @@
 // connection of the run sent them: explicit transactions as the run had them;
 // outside them, selects in one read-only read-committed transaction and each
 // writing statement in a transaction of its own, committed at once. Each
-// cursor yields the rows the run fetched from it, no more.
+// cursor is fetched from as often as the run fetched from it.
 #include "RawSession.h"
 #include "StatementTrace.h"
 

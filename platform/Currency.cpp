@@ -6,13 +6,6 @@
 #include <iterator>
 #include <limits>
 
-namespace {
-
-// Lets every reader of a bound value take a currency as a double.
-const bool kConvertsToDouble = QMetaType::registerConverter<Currency, double>(&Currency::ToDouble);
-
-} // namespace
-
 double ScaledToDouble(qint64 value, int scale)
 {
     // Both exact, so one division rounds once.

@@ -75,6 +75,36 @@ TEST_P(HostStop, StopSignalEndsTheHost)
     EXPECT_EQ(host.exitCode(), 0);
 }
 
+// The host and each module carry their own copy of the platform layer: a start
+// with the real modules leaves no warning of a type registered twice.
+TEST(HostStart, TheRealModulesLoadWithoutRegistrationWarnings)
+{
+    QTemporaryDir dir;
+    TestDatabase database;
+    {
+        QSettings ini(dir.filePath(QStringLiteral("quorvant.ini")), QSettings::IniFormat);
+        ini.setValue("Connection/Database", database.FileName());
+        ini.setValue("Host/ModulesFolder", QStringLiteral(REAL_MODULES_DIR));
+    }
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(QUORVANT_PROGRAM), {QStringLiteral("--settings"), dir.filePath("quorvant.ini")});
+    ASSERT_TRUE(host.waitForStarted());
+    const QString log = dir.filePath(QStringLiteral("quorvant.log"));
+    const bool opened = WaitForLogLine(host, log, QStringLiteral("Открыта база данных"));
+    ::kill(pid_t(host.processId()), SIGTERM);
+    EXPECT_TRUE(host.waitForFinished(30000));
+    ASSERT_TRUE(opened);
+
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(logFile.readAll()).count(QStringLiteral("Загружен модуль")), 3);
+    const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+    EXPECT_FALSE(errors.contains(QStringLiteral("already registered"))) << errors.toStdString();
+}
+
 // The stop signals reach the host only through its event loop when no thread
 // of it takes them: on a real display the application object starts threads of
 // its own, and a signal that reached one of them was swallowed by the database

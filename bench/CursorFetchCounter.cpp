@@ -1,4 +1,4 @@
-#include "CursorRowCounter.h"
+#include "CursorFetchCounter.h"
 
 #include "RawSession.h"
 
@@ -9,7 +9,7 @@ using namespace Firebird;
 
 namespace {
 
-CursorRowCounter* Active = nullptr;
+CursorFetchCounter* Active = nullptr;
 IStatement::VTable* StatementCalls = nullptr;
 IResultSet::VTable* CursorCalls = nullptr;
 decltype(IStatement::VTable::openCursor) OriginalOpenCursor = nullptr;
@@ -17,7 +17,7 @@ decltype(IResultSet::VTable::fetchNext) OriginalFetchNext = nullptr;
 
 } // namespace
 
-CursorRowCounter::CursorRowCounter(const QString& database)
+CursorFetchCounter::CursorFetchCounter(const QString& database)
 {
     if (Active)
         throw std::logic_error("one cursor row counter at a time");
@@ -39,24 +39,24 @@ CursorRowCounter::CursorRowCounter(const QString& database)
     session.Rollback(transaction);
     if (!opened)
         throw std::runtime_error("cannot open a cursor to count rows with");
-    OriginalOpenCursor = std::exchange(StatementCalls->openCursor, &CursorRowCounter::OpenCursor);
-    OriginalFetchNext = std::exchange(CursorCalls->fetchNext, &CursorRowCounter::FetchNext);
+    OriginalOpenCursor = std::exchange(StatementCalls->openCursor, &CursorFetchCounter::OpenCursor);
+    OriginalFetchNext = std::exchange(CursorCalls->fetchNext, &CursorFetchCounter::FetchNext);
     Active = this;
 }
 
-CursorRowCounter::~CursorRowCounter()
+CursorFetchCounter::~CursorFetchCounter()
 {
     StatementCalls->openCursor = OriginalOpenCursor;
     CursorCalls->fetchNext = OriginalFetchNext;
     Active = nullptr;
 }
 
-void CursorRowCounter::Announced(int statement)
+void CursorFetchCounter::Announced(int statement)
 {
     FAnnounced = statement;
 }
 
-IResultSet* CursorRowCounter::OpenCursor(IStatement* self, IStatus* status, ITransaction* transaction,
+IResultSet* CursorFetchCounter::OpenCursor(IStatement* self, IStatus* status, ITransaction* transaction,
                                          IMessageMetadata* inMetadata, void* inBuffer, IMessageMetadata* outMetadata,
                                          unsigned flags) noexcept
 {
@@ -66,15 +66,16 @@ IResultSet* CursorRowCounter::OpenCursor(IStatement* self, IStatus* status, ITra
     return cursor;
 }
 
-int CursorRowCounter::FetchNext(IResultSet* self, IStatus* status, void* message) noexcept
+int CursorFetchCounter::FetchNext(IResultSet* self, IStatus* status, void* message) noexcept
 {
     const int result = OriginalFetchNext(self, status, message);
+    const bool answered = result == IStatus::RESULT_OK || result == IStatus::RESULT_NO_DATA;
     const auto owner = Active->FOwners.find(self);
-    if (result == IStatus::RESULT_OK && owner != Active->FOwners.end() && owner->second >= 0) {
-        std::vector<int>& rows = Active->FRows;
-        if (rows.size() <= size_t(owner->second))
-            rows.resize(size_t(owner->second) + 1);
-        ++rows[size_t(owner->second)];
+    if (answered && owner != Active->FOwners.end() && owner->second >= 0) {
+        std::vector<int>& fetches = Active->FFetches;
+        if (fetches.size() <= size_t(owner->second))
+            fetches.resize(size_t(owner->second) + 1);
+        ++fetches[size_t(owner->second)];
     }
     return result;
 }

@@ -1,4 +1,4 @@
-#include "CursorRowCounter.h"
+#include "CursorFetchCounter.h"
 #include "StatementTrace.h"
 #include "TestDatabase.h"
 #include "TraceReplay.h"
@@ -20,10 +20,10 @@ void Record(TSQLConnection& connection, const QString& trace, const QString& dat
     connection.SetStatementObserver({});
 }
 
-// A run that reads two rows of a table, then one, then the table to the end:
-// the trace keeps what each cursor gave, and the replay fetches that much
-// again, no more.
-TEST(TraceRows, ReplayFetchesFromEachCursorTheRowsTheRunFetched)
+// A run that reads two rows of a table, then one, then the table to the end,
+// which takes one fetch more that finds no further row: the trace keeps the
+// fetches of each cursor, and the replay makes as many again.
+TEST(TraceFetches, ReplayFetchesFromEachCursorAsOftenAsTheRun)
 {
     TestDatabase db;
     const auto connection = db.Connect();
@@ -46,26 +46,26 @@ TEST(TraceRows, ReplayFetchesFromEachCursorTheRowsTheRunFetched)
         for (query.Open(); !query.Eof(); query.Next()) {
         }
     });
-    const std::vector<int> fetched{2, 1, all};
+    const std::vector<int> fetched{2, 1, all + 1};
 
     const QList<TraceEvent> events = LoadTrace(trace);
     std::vector<int> recorded;
     for (const TraceEvent& event : events)
-        recorded.push_back(event.RowsFetched);
+        recorded.push_back(event.Fetches);
     EXPECT_EQ(recorded, fetched);
 
-    CursorRowCounter replayed(db.FileName());
+    CursorFetchCounter replayed(db.FileName());
     TraceReplayer replayer(db.FileName());
     for (int statement = 0; statement < int(events.size()); ++statement) {
         replayed.Announced(statement);
         const ReplayResult result = replayer.Replay({events[qsizetype(statement)]});
         EXPECT_EQ(result.Failures, 0) << result.FirstFailure.toStdString();
     }
-    EXPECT_EQ(replayed.Rows(), fetched);
+    EXPECT_EQ(replayed.Fetches(), fetched);
 }
 
 // Every kind of value the layer binds goes into the trace and comes back for the replay.
-TEST(TraceRows, BoundValuesOfEveryKindAreReplayed)
+TEST(TraceFetches, BoundValuesOfEveryKindAreReplayed)
 {
     TestDatabase db;
     const auto connection = db.Connect();

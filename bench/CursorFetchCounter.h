@@ -1,9 +1,10 @@
 #pragma once
-// The SQL layer announces each statement it sends, not the rows it reads
-// afterwards; this counts them where they are read, at Firebird's client
-// interface. While a counter lives, each cursor opened in this process counts
-// its rows for the statement announced last before it opened. One counter at
-// a time.
+// The SQL layer announces each statement it sends, not the fetches it makes
+// afterwards; this counts them where they are made, at Firebird's client
+// interface. A fetch that finds no further row counts too: to learn that, the
+// engine may read the rest of a table. While a counter lives, each cursor
+// opened in this process counts its fetches for the statement announced last
+// before it opened. One counter at a time.
 #include <firebird/Interface.h>
 
 #include <QString>
@@ -11,19 +12,19 @@
 #include <unordered_map>
 #include <vector>
 
-class CursorRowCounter {
+class CursorFetchCounter {
 public:
     // Hooks the client interface's cursor calls, found through a cursor of its
     // own on the database; they are shared by every attachment of the process.
-    explicit CursorRowCounter(const QString& database);
-    ~CursorRowCounter();
-    CursorRowCounter(const CursorRowCounter&) = delete;
-    CursorRowCounter& operator=(const CursorRowCounter&) = delete;
+    explicit CursorFetchCounter(const QString& database);
+    ~CursorFetchCounter();
+    CursorFetchCounter(const CursorFetchCounter&) = delete;
+    CursorFetchCounter& operator=(const CursorFetchCounter&) = delete;
 
     // Cursors opened from now on belong to the statement of this number.
     void Announced(int statement);
-    // The rows fetched, by statement number; statements after the last that fetched are left out.
-    const std::vector<int>& Rows() const { return FRows; }
+    // The fetches made, by statement number; statements after the last that fetched are left out.
+    const std::vector<int>& Fetches() const { return FFetches; }
 
 private:
     static Firebird::IResultSet* CLOOP_CARG OpenCursor(Firebird::IStatement* self, Firebird::IStatus* status,
@@ -34,5 +35,5 @@ private:
 
     int FAnnounced = -1;
     std::unordered_map<Firebird::IResultSet*, int> FOwners;
-    std::vector<int> FRows;
+    std::vector<int> FFetches;
 };
