@@ -20,7 +20,7 @@ decltype(IResultSet::VTable::fetchNext) OriginalFetchNext = nullptr;
 CursorFetchCounter::CursorFetchCounter(const QString& database)
 {
     if (Active)
-        throw std::logic_error("one cursor row counter at a time");
+        throw std::logic_error("one cursor fetch counter at a time");
     RawSession session(database);
     ITransaction* transaction = session.Begin(RawSession::TransactionKind::ReadOnlyReadCommitted);
     RawSession::Statement& statement = session.Prepare(QStringLiteral("select 1 from rdb$database"), transaction);
@@ -38,7 +38,7 @@ CursorFetchCounter::CursorFetchCounter(const QString& database)
     status->dispose();
     session.Rollback(transaction);
     if (!opened)
-        throw std::runtime_error("cannot open a cursor to count rows with");
+        throw std::runtime_error("cannot open a cursor to count fetches with");
     OriginalOpenCursor = std::exchange(StatementCalls->openCursor, &CursorFetchCounter::OpenCursor);
     OriginalFetchNext = std::exchange(CursorCalls->fetchNext, &CursorFetchCounter::FetchNext);
     Active = this;
@@ -57,8 +57,8 @@ void CursorFetchCounter::Announced(int statement)
 }
 
 IResultSet* CursorFetchCounter::OpenCursor(IStatement* self, IStatus* status, ITransaction* transaction,
-                                         IMessageMetadata* inMetadata, void* inBuffer, IMessageMetadata* outMetadata,
-                                         unsigned flags) noexcept
+                                           IMessageMetadata* inMetadata, void* inBuffer, IMessageMetadata* outMetadata,
+                                           unsigned flags) noexcept
 {
     IResultSet* cursor = OriginalOpenCursor(self, status, transaction, inMetadata, inBuffer, outMetadata, flags);
     if (cursor)

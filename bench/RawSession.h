@@ -52,8 +52,8 @@ public:
     int PreparedCount() const { return int(FStatements.size()); }
 
     // Binds the values by the statement's parameter types, runs it in the
-    // transaction and makes up to this many fetches from its cursor, the last
-    // where one finds no further row; the number of rows fetched.
+    // transaction and fetches from its cursor up to this many times, stopping
+    // at a fetch that finds no further row; the number of rows fetched.
     int Run(Statement& statement, Firebird::ITransaction* transaction, const QList<QVariant>& values,
             int fetches = std::numeric_limits<int>::max());
     // Prepare and Run in one.
