@@ -27,6 +27,32 @@ void PrintTo(const StopCase& stop, std::ostream* out)
 
 class HostStop : public ::testing::TestWithParam<StopCase> {};
 
+// Starts the host program with settings of its own in dir: the database and
+// the modules folder given, its log in dir; the variables go into its environment.
+void StartHost(QProcess& host, const QTemporaryDir& dir, const QString& database, const QString& modulesFolder,
+               const QList<QPair<QString, QString>>& variables)
+{
+    const QString settings = dir.filePath(QStringLiteral("quorvant.ini"));
+    {
+        QSettings ini(settings, QSettings::IniFormat);
+        ini.setValue("Connection/Database", database);
+        ini.setValue("Host/ModulesFolder", modulesFolder);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(QUORVANT_PROGRAM), {QStringLiteral("--settings"), settings});
+}
+
+const QList<QPair<QString, QString>> Offscreen = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+
+// On the virtual display, as on a user's.
+QList<QPair<QString, QString>> OnDisplay(const VirtualDisplay& display)
+{
+    return {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {QStringLiteral("DISPLAY"), display.Name()}};
+}
+
 // Waits until the host's log holds the text; false when the host ended or the wait ran out.
 bool WaitForLogLine(const QProcess& host, const QString& logFile, const QString& text, int seconds = 60)
 {
@@ -45,18 +71,9 @@ TEST_P(HostStop, StopSignalEndsTheHost)
     const StopCase& stop = GetParam();
     QTemporaryDir dir;
     TestDatabase database;
-    {
-        QSettings ini(dir.filePath(QStringLiteral("quorvant.ini")), QSettings::IniFormat);
-        ini.setValue("Connection/Database",
-                     stop.DatabaseOpens ? database.FileName() : dir.filePath(QStringLiteral("missing/q.fdb")));
-        ini.setValue("Host/ModulesFolder", dir.path());
-        ini.setValue("Host/LogFile", QStringLiteral("quorvant.log"));
-    }
     QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(environment);
-    host.start(QStringLiteral(QUORVANT_PROGRAM), {QStringLiteral("--settings"), dir.filePath("quorvant.ini")});
+    StartHost(host, dir, stop.DatabaseOpens ? database.FileName() : dir.filePath(QStringLiteral("missing/q.fdb")),
+              dir.path(), Offscreen);
     ASSERT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
 
     const QString started = stop.DatabaseOpens ? QStringLiteral("Открыта база данных")
@@ -81,16 +98,8 @@ TEST(HostStart, TheRealModulesLoadWithoutRegistrationWarnings)
 {
     QTemporaryDir dir;
     TestDatabase database;
-    {
-        QSettings ini(dir.filePath(QStringLiteral("quorvant.ini")), QSettings::IniFormat);
-        ini.setValue("Connection/Database", database.FileName());
-        ini.setValue("Host/ModulesFolder", QStringLiteral(REAL_MODULES_DIR));
-    }
     QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(environment);
-    host.start(QStringLiteral(QUORVANT_PROGRAM), {QStringLiteral("--settings"), dir.filePath("quorvant.ini")});
+    StartHost(host, dir, database.FileName(), QStringLiteral(REAL_MODULES_DIR), Offscreen);
     ASSERT_TRUE(host.waitForStarted());
     const QString log = dir.filePath(QStringLiteral("quorvant.log"));
     const bool opened = WaitForLogLine(host, log, QStringLiteral("Открыта база данных"));
@@ -116,17 +125,8 @@ TEST(HostThreads, NoThreadTakesAStopSignalOnARealDisplay)
 
     QTemporaryDir dir;
     TestDatabase database;
-    {
-        QSettings ini(dir.filePath(QStringLiteral("quorvant.ini")), QSettings::IniFormat);
-        ini.setValue("Connection/Database", database.FileName());
-        ini.setValue("Host/ModulesFolder", dir.path());
-    }
     QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display.Name());
-    host.setProcessEnvironment(environment);
-    host.start(QStringLiteral(QUORVANT_PROGRAM), {QStringLiteral("--settings"), dir.filePath("quorvant.ini")});
+    StartHost(host, dir, database.FileName(), dir.path(), OnDisplay(display));
     ASSERT_TRUE(host.waitForStarted());
     ASSERT_TRUE(WaitForLogLine(host, dir.filePath(QStringLiteral("quorvant.log")), QStringLiteral("Открыта база данных")));
 
@@ -174,20 +174,11 @@ TEST(HostClose, ARunningModuleHoldsOffTheHostsCloseUntilItsRunEnds)
     const QString modules = dir.filePath(QStringLiteral("modules"));
     QDir().mkpath(modules);
     ASSERT_TRUE(QFile::copy(QStringLiteral(FIXTURE_MODULES_DIR "/fixture_run.mdl"), modules + "/fixture_run.mdl"));
-    {
-        QSettings ini(dir.filePath(QStringLiteral("quorvant.ini")), QSettings::IniFormat);
-        ini.setValue("Connection/Database", database.FileName());
-        ini.setValue("Host/ModulesFolder", modules);
-    }
     const QString log = dir.filePath(QStringLiteral("quorvant.log"));
     const QString stopFile = dir.filePath(QStringLiteral("stop"));
     QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display.Name());
-    environment.insert(QStringLiteral("FIXTURE_RUN_STOP"), stopFile);
-    host.setProcessEnvironment(environment);
-    host.start(QStringLiteral(QUORVANT_PROGRAM), {QStringLiteral("--settings"), dir.filePath("quorvant.ini")});
+    StartHost(host, dir, database.FileName(), modules,
+              OnDisplay(display) << qMakePair(QStringLiteral("FIXTURE_RUN_STOP"), stopFile));
     ASSERT_TRUE(host.waitForStarted());
     ASSERT_TRUE(WaitForLogLine(host, log, QStringLiteral("Открыта база данных")));
 

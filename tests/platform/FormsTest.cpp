@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,40 @@ TEST_F(FormsTest, EveryRoadToClosingRunsTheCloseProtocol)
         }
     }
     EXPECT_TRUE(Ui.Calls().isEmpty());
+}
+
+// A handler that frees its form, however its input came (a click, Enter on
+// the focused button, a shortcut): the form goes when deletions are processed,
+// not while that input is still being handled inside it.
+TEST_F(FormsTest, AFormFreedByItsHandlerOutlivesTheInputThatClosedIt)
+{
+    for (const char* road : {"click", "Enter", "shortcut"}) {
+        SCOPED_TRACE(road);
+        QPointer<ScriptedForm> form = new ScriptedForm(nullptr);
+        form->Action = caFree;
+        auto* button = new QPushButton(QStringLiteral("Выход"), form);
+        QObject::connect(button, &QPushButton::clicked, form, [form] { RunHandler([form] { form->Close(); }); });
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+        QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
+        form->Show();
+        QApplication::setActiveWindow(form);
+        button->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+
+        if (road == std::string("click")) {
+            button->click();
+        } else {
+            QKeyEvent press(QEvent::KeyPress, road == std::string("Enter") ? Qt::Key_Return : Qt::Key_Escape,
+                            Qt::NoModifier);
+            QApplication::sendEvent(button, &press);
+        }
+        ASSERT_TRUE(form) << "freed while its input was handled";
+        EXPECT_EQ(form->Closes, 1);
+        EXPECT_FALSE(form->isVisible());
+        FreeDeferred();
+        EXPECT_TRUE(form.isNull());
+        delete form.data(); // left only when the check above failed
+    }
 }
 
 TEST_F(FormsTest, FailingCloseQueryKeepsTheFormAndReportsTheFailure)
